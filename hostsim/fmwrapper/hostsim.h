@@ -1,0 +1,101 @@
+// The stand-in host's own C++ interface, beside the FM_ functions that plug-ins call: what the
+// command-line host and the tests use to evaluate calculations, call registered functions with
+// chosen parameters, and steer and watch the host (registration log, refused registrations,
+// injected failures, live-object counts, host version, default encoding). None of this is part
+// of the plug-in boundary; plug-ins never include it.
+#ifndef TGLOT_HOSTSIM_FMWRAPPER_HOSTSIM_H
+#define TGLOT_HOSTSIM_FMWRAPPER_HOSTSIM_H
+
+#include "../../shell/host/fmx_host.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hostsim {
+
+// A value as the tests and the command-line host see it: a text with the name of its locale, or
+// a number in its plain decimal text form ("-50", "1", "2.5").
+struct Value {
+    enum class Kind { Text, Number };
+    Kind kind = Kind::Text;
+    std::u16string text;          // the text, or the number's decimal form
+    std::string locale = "en_US"; // locale name of a text value
+
+    static Value ofText(std::u16string text, std::string locale = "en_US");
+    static Value ofNumber(std::string decimal);
+    bool operator==(const Value& other) const;
+};
+
+// What an evaluation or a direct call gives: code 0 and the value, or a non-zero code, the value
+// "?" and a message that says what failed (the position of a syntax error, the unknown function,
+// the refused parameter count, the handler's code, the nesting limit).
+struct Outcome {
+    int16_t code = 0;
+    Value value;
+    std::string message;
+};
+
+// Evaluates a calculation in a fresh expression environment of the host.
+FMX_HOST_API Outcome evaluate(std::u16string_view expression);
+
+// Calls the registered function of that name (matched regardless of case) with these parameters,
+// through the registry's parameter-count rule, as a calculation would.
+FMX_HOST_API Outcome callFunction(std::u16string_view name, const std::vector<Value>& parameters);
+
+// One registration or unregistration that a plug-in asked for, in the order asked.
+struct RegistryEvent {
+    enum class Kind { Register, Unregister };
+    Kind kind;
+    std::string pluginId; // the four characters
+    int16_t functionId;
+    int16_t answer; // what the host answered
+};
+
+struct RegisteredFunction {
+    std::string pluginId;
+    int16_t functionId;
+    std::u16string name;
+    std::u16string prototype;
+    int16_t minArgs;
+    int16_t maxArgs;
+    uint32_t typeFlags;
+};
+
+FMX_HOST_API std::vector<RegistryEvent> registrationLog();
+FMX_HOST_API void clearRegistrationLog();
+FMX_HOST_API std::vector<RegisteredFunction> registeredFunctions();
+// The host answers `answer` (non-zero) to the registration of this function number, whatever the
+// plug-in ID, until the controls are reset.
+FMX_HOST_API void refuseRegistration(int16_t functionId, int16_t answer = 1);
+
+// Fault injection: the Nth FM_ call from now (1 is the next one) fails with `code` (1 or 2) and
+// does nothing else. Release calls (FM_..._Delete) never fail and are not counted.
+FMX_HOST_API void failNthCall(uint64_t n, int32_t code);
+FMX_HOST_API bool injectedFailureHappened();
+FMX_HOST_API uint64_t callsSinceArmed();
+
+// Live host objects of each kind, created by FM_ constructors or by the host for a calculation.
+struct LiveCounts {
+    long texts = 0, data = 0, dataVects = 0, fixPts = 0, quadChars = 0, locales = 0,
+         exprEnvs = 0;
+    long total() const { return texts + data + dataVects + fixPts + quadChars + locales + exprEnvs; }
+};
+FMX_HOST_API LiveCounts liveObjects();
+
+// Settings: the interface version that loaders announce on initialise (default 50) and the
+// encoding, 1 to 36, that encoding 0 stands for (default 3, windows-1252).
+FMX_HOST_API void setHostVersion(int16_t version);
+FMX_HOST_API int16_t hostVersion();
+FMX_HOST_API void setDefaultEncoding(int32_t encoding);
+FMX_HOST_API int32_t defaultEncoding();
+
+// Back to the state of a fresh host: no refusals, no armed failure, empty log, default
+// settings. Registrations stay; they belong to the loaded plug-ins.
+FMX_HOST_API void resetControls();
+
+} // namespace hostsim
+
+#endif // TGLOT_HOSTSIM_FMWRAPPER_HOSTSIM_H
