@@ -85,6 +85,12 @@ struct LiveCounts {
 };
 FMX_HOST_API LiveCounts liveObjects();
 
+// C++ exceptions that left a plug-in's handler or entry point and reached the host. The host
+// catches them at its side of the boundary (a real host built with another runtime would end
+// its process) and counts them here; loaders report theirs with noteEscapedException().
+FMX_HOST_API uint64_t escapedExceptions();
+FMX_HOST_API void noteEscapedException();
+
 // Settings: the interface version that loaders announce on initialise (default 50) and the
 // encoding, 1 to 36, that encoding 0 stands for (default 3, windows-1252).
 FMX_HOST_API void setHostVersion(int16_t version);
@@ -93,7 +99,7 @@ FMX_HOST_API void setDefaultEncoding(int32_t encoding);
 FMX_HOST_API int32_t defaultEncoding();
 
 // Back to the state of a fresh host: no refusals, no armed failure, empty log, default
-// settings. Registrations stay; they belong to the loaded plug-ins.
+// settings, escaped-exception count zero. Registrations stay; they belong to the loaded plug-ins.
 FMX_HOST_API void resetControls();
 
 } // namespace hostsim
