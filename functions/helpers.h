@@ -1,0 +1,53 @@
+// The text and result helpers that the encoding functions share: editing a host text in place
+// (append, quote, replace, escape for a calculation literal, trim), storing an error number as a
+// function's result, and the byte buffers of four bytes per code unit that carry a text's bytes
+// between two host conversions.
+#ifndef TGLOT_FUNCTIONS_HELPERS_H
+#define TGLOT_FUNCTIONS_HELPERS_H
+
+#include "../shell/host/fmx.h"
+
+#include <memory>
+
+// Appends the zero-terminated ASCII bytes, read in encoding 0, to the end of text.
+void SBAppend(fmx::Text& text, char const* bytes);
+
+// Puts one quotation mark (U+0022) before and one after text; an empty text becomes two.
+void SBAddQuotes(fmx::Text& text);
+
+// Replaces every occurrence of search by replace in text, scanning from the front; the scan
+// resumes behind each replacement, so a replacement that holds the search string is not searched
+// again. Both strings are zero-terminated ASCII, read in encoding 0. An empty search string
+// leaves text unchanged. Runs in time linear in the length of text.
+void SBConvertFMText(fmx::Text& text, char const* search, char const* replace);
+
+// Escapes text for the inside of a text literal of the host's calculation language: a backslash
+// before every backslash, quotation mark and pilcrow (U+00B6), so that the literal reads back as
+// exactly text. Runs in time linear in the length of text.
+void SBEscapeLiteral(fmx::Text& text);
+
+// Removes leading and trailing blanks (U+0020) only. Without a working buffer the text is left
+// unchanged.
+void SBTrim(fmx::Text& text);
+
+// Stores value, a 16-bit code widened with its sign, as the number result of a function.
+void SBULong2Data(unsigned long value, fmx::Data& result);
+
+// Stores an error result (errors.h): the 16-bit code widened with its sign, so the calculation
+// sees the negative number.
+void SBStoreError(fmx::int16 code, fmx::Data& result);
+
+// The size of the byte buffer for a text of `units` code units: four bytes for each unit and one
+// for the terminating zero byte. False when the size cannot be represented in every count the
+// buffer's bytes are passed on in: a size_t, the host's 32-bit capacity and the validity test's
+// int byte count.
+bool SBByteBufferSize(fmx::uint32 units, fmx::uint32& size);
+
+// A byte buffer for a text of `units` code units, of SBByteBufferSize bytes, with its first and
+// last bytes zero; null when the size cannot be represented or the memory cannot be had.
+std::unique_ptr<char[]> SBNewByteBuffer(fmx::uint32 units, fmx::uint32& size);
+
+// The number of bytes before the first zero byte among the first `size` bytes of buffer.
+fmx::uint32 SBByteCount(const char* buffer, fmx::uint32 size);
+
+#endif // TGLOT_FUNCTIONS_HELPERS_H

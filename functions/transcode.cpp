@@ -1,0 +1,83 @@
+// TGlot_Transcode: has the host write a text as bytes in the intermediate encoding ("default"
+// unless a third parameter names another) and read those bytes back in the new encoding, once
+// the validity test has found them valid there. Contract for odd input: a parameter count other
+// than 2 or 3 gives the error result -50 and reads no parameter; an encoding name not in the
+// table gives -32764 (the intermediate name is looked up first); bytes not valid in a tested new
+// encoding give -50; a text too long to size its buffer, or a buffer that cannot be had, gives
+// -108. An empty text gives the empty text; a text holding U+0000 is cut before it; a number
+// arrives as its text and comes back as text. The result carries the locale of parameter 0. The
+// parameters are never changed. Every failure of the host layer is answered with the shell's
+// handler code; every object and buffer of the call is released on every way out.
+#include "transcode.h"
+
+#include "encodings.h"
+#include "errors.h"
+#include "helpers.h"
+#include "validity.h"
+
+#include "../shell/guard.h"
+
+#include <memory>
+
+namespace {
+
+// The body of one call: stores the re-read text and answers kSBNoError, or answers the error
+// result to store.
+fmx::int16 Transcode(const fmx::DataVect& parameters, fmx::Data& result) {
+    fmx::TextAutoPtr text;
+    fmx::TextAutoPtr newName;
+    fmx::TextAutoPtr intermediateName;
+
+    const fmx::uint32 count = parameters.Size();
+    intermediateName->Assign(gEncTable[kSBEncodingDefault], 0);
+    if (count == 3) {
+        intermediateName->DeleteText(0, fmx::Text::kSize_End);
+        intermediateName->AppendText(parameters.AtAsText(2), 0, fmx::Text::kSize_End);
+    } else if (count != 2) {
+        return kSBErrParameter;
+    }
+    newName->AppendText(parameters.AtAsText(1), 0, fmx::Text::kSize_End);
+    text->AppendText(parameters.AtAsText(0), 0, fmx::Text::kSize_End);
+
+    const fmx::int16 intermediate = SBFindEnc(*intermediateName);
+    if (intermediate < 0) {
+        return intermediate;
+    }
+    const fmx::int16 target = SBFindEnc(*newName);
+    if (target < 0) {
+        return target;
+    }
+
+    const fmx::uint32 units = text->GetSize();
+    fmx::uint32 size = 0;
+    std::unique_ptr<char[]> bytes = SBNewByteBuffer(units, size);
+    if (!bytes) {
+        return kSBErrNoBuffer;
+    }
+    text->GetBytes(bytes.get(), size, 0, units, intermediate);
+    const fmx::uint32 length = SBByteCount(bytes.get(), size);
+    const bool valid = are_data_valid(bytes.get(), static_cast<int>(length), target) != 0;
+    if (valid) {
+        text->AssignWithLength(bytes.get(), length, target);
+    }
+    bytes.reset();
+    if (!valid) {
+        return kSBErrParameter;
+    }
+
+    result.SetAsText(*text, parameters.At(0).GetLocale(), fmx::Data::kDTText);
+    return kSBNoError;
+}
+
+} // namespace
+
+fmx::errcode TGlot_Transcode(fmx::int16 /*functionId*/, const fmx::ExprEnv& /*env*/,
+                             const fmx::DataVect& parameters, fmx::Data& result) {
+    return GuardHandler([&]() -> fmx::errcode {
+        const fmx::int16 error = Transcode(parameters, result);
+        if (error != kSBNoError) {
+            SBStoreError(error, result);
+        }
+        return 0;
+    });
+}

@@ -1,0 +1,16 @@
+// The byte-sequence validity test that TGlot_Transcode runs before it has the host read bytes
+// back in the new encoding, and the platform's decoder step inside it.
+#ifndef TGLOT_FUNCTIONS_VALIDITY_H
+#define TGLOT_FUNCTIONS_VALIDITY_H
+
+// 1 when the count bytes may be read as text in the encoding (0 to 36), 0 when they may not.
+// Only utf8 (1) and the Japanese, Korean and Chinese multi-byte encodings (6 to 14) are tested;
+// the bytes of every other encoding are valid. The bytes are only read.
+int are_data_valid(const char* bytes, int count, int encoding);
+
+// The platform's decoder step for a tested encoding: 1 when the platform's strict decoder reads
+// the bytes, 0 when it refuses them. The Mac OS X build asks Core Foundation
+// (platform/mac/decoder.cpp); a build without a decoder step answers 1 for every sequence.
+int are_data_decodable(const char* bytes, int count, int encoding);
+
+#endif // TGLOT_FUNCTIONS_VALIDITY_H
