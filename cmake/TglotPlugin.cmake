@@ -1,1 +1,43 @@
-# The Transglot plug-in: shell, functions and the platform layer of this build.
+# The Transglot plug-in: shell, functions and the platform layer of this build, compiled once
+# into an object library and laid out from it as the plug-in module. Test programs that reach
+# helpers no host call reaches link the object library themselves; the module keeps its own
+# copy, so the two never share a symbol.
+#
+# Sources are kept in three lists: what both builds share, what only the Mac OS X build
+# compiles (Core Foundation loaders, here against the stand-in), and what only the Windows
+# builds compile (LoadStringW loaders, string table and version resource).
+set(TGLOT_SHARED_SOURCES
+    ${PROJECT_SOURCE_DIR}/shell/entry.cpp
+    ${PROJECT_SOURCE_DIR}/shell/registration.cpp
+    ${PROJECT_SOURCE_DIR}/shell/strings.cpp
+    ${PROJECT_SOURCE_DIR}/functions/version.cpp)
+set(TGLOT_MAC_SOURCES
+    ${PROJECT_SOURCE_DIR}/platform/mac/mac_strings.cpp
+    ${PROJECT_SOURCE_DIR}/platform/mac/platform_name.cpp)
+set(TGLOT_WIN_SOURCES
+    ${PROJECT_SOURCE_DIR}/resources/Transglot.rc)
+
+if(WIN32)
+  enable_language(RC)
+  set(TGLOT_PLATFORM_SOURCES ${TGLOT_WIN_SOURCES})
+  set(TGLOT_PLATFORM_LIBS "")
+else()
+  set(TGLOT_PLATFORM_SOURCES ${TGLOT_MAC_SOURCES})
+  set(TGLOT_PLATFORM_LIBS hostsim_corefoundation)
+endif()
+
+add_library(transglot_objects OBJECT ${TGLOT_SHARED_SOURCES} ${TGLOT_PLATFORM_SOURCES})
+tglot_warnings(transglot_objects)
+set_target_properties(transglot_objects PROPERTIES
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON)
+target_include_directories(transglot_objects PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(transglot_objects PUBLIC FMWrapper ${TGLOT_PLATFORM_LIBS})
+
+add_library(Transglot MODULE $<TARGET_OBJECTS:transglot_objects>)
+target_link_libraries(Transglot PRIVATE FMWrapper ${TGLOT_PLATFORM_LIBS})
+if(NOT WIN32)
+  tglot_bundle(Transglot NAME Transglot
+               INFO_PLIST ${PROJECT_SOURCE_DIR}/resources/Info.plist
+               RESOURCES ${PROJECT_SOURCE_DIR}/resources/Localizable.strings)
+endif()

@@ -1,0 +1,27 @@
+// Declaring the plug-in's external functions to the host's calculation engine and withdrawing
+// them, from one table of functions.
+#ifndef TGLOT_SHELL_REGISTRATION_H
+#define TGLOT_SHELL_REGISTRATION_H
+
+#include "host/fmx.h"
+
+// The type flags with which every function is declared, passed to the host as they are.
+constexpr fmx::uint32 kFunctionTypeFlags = 0xFF01;
+// A greatest parameter count that sets no maximum.
+constexpr fmx::int16 kNoGreatestCount = -1;
+
+// Registers the table's functions in order. Returns true when all are registered; false when
+// the host refused one or the host layer failed part-way, after unregistering, newest first,
+// what this attempt had registered. Never throws.
+bool RegisterExternalFunctions();
+// Unregisters the table's functions, newest first, whether or not they are registered,
+// ignoring the host's answers.
+void UnRegisterExternalFunctions();
+
+// Registers one function under the plug-in ID, with its name and prototype from string
+// functionId + 100. Returns the host's code, 0 when it accepted the function.
+fmx::errcode RegisterExternalFunction(fmx::int16 functionId, fmx::int16 minArgs, fmx::int16 maxArgs,
+                                      fmx::uint32 typeFlags, fmx::ExtPluginType handler);
+fmx::errcode UnRegisterExternalFunction(fmx::int16 functionId);
+
+#endif // TGLOT_SHELL_REGISTRATION_H
