@@ -78,7 +78,7 @@ enum {
 
 /* Sizes and positions in host text count UTF-16 code units; this value means "to the end" as a
  * size and "not found" as the result of a search. */
-#define FMX_TEXT_END ((uint32_t)0xFFFFFFFFu)
+#define FMX_TEXT_END 0xFFFFFFFFu
 
 /* Host data types. */
 enum { FMX_DataTypeText = 1, FMX_DataTypeNumber = 2 };
@@ -207,7 +207,7 @@ static_assert(offsetof(FMX_ExternCallStruct, moduleRef) == (sizeof(void*) == 4 ?
               "moduleRef offset");
 static_assert(offsetof(FMX_ExternCallStruct, resultOrBuffer) == (sizeof(void*) == 4 ? 24 : 32),
               "resultOrBuffer offset");
-static_assert(sizeof(((FMX_ExternCallStruct*)0)->resultOrBuffer) == sizeof(void*),
+static_assert(sizeof(FMX_ExternCallStruct::resultOrBuffer) == sizeof(void*),
               "resultOrBuffer is pointer-wide");
 #endif
 
