@@ -10,12 +10,19 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/shell/entry.cpp
     ${PROJECT_SOURCE_DIR}/shell/registration.cpp
     ${PROJECT_SOURCE_DIR}/shell/strings.cpp
-    ${PROJECT_SOURCE_DIR}/functions/version.cpp)
+    ${PROJECT_SOURCE_DIR}/functions/version.cpp
+    ${PROJECT_SOURCE_DIR}/functions/helpers.cpp
+    ${PROJECT_SOURCE_DIR}/functions/encodings.cpp
+    ${PROJECT_SOURCE_DIR}/functions/validity.cpp
+    ${PROJECT_SOURCE_DIR}/functions/transcode.cpp
+    ${PROJECT_SOURCE_DIR}/functions/external.cpp)
 set(TGLOT_MAC_SOURCES
     ${PROJECT_SOURCE_DIR}/platform/mac/mac_strings.cpp
-    ${PROJECT_SOURCE_DIR}/platform/mac/platform_name.cpp)
+    ${PROJECT_SOURCE_DIR}/platform/mac/platform_name.cpp
+    ${PROJECT_SOURCE_DIR}/platform/mac/decoder.cpp)
 set(TGLOT_WIN_SOURCES
-    ${PROJECT_SOURCE_DIR}/resources/Transglot.rc)
+    ${PROJECT_SOURCE_DIR}/resources/Transglot.rc
+    ${PROJECT_SOURCE_DIR}/platform/win/decoder.cpp)
 
 if(WIN32)
   enable_language(RC)

@@ -8,6 +8,8 @@
 #include "plugin_id.h"
 #include "strings.h"
 
+#include "../functions/external.h"
+#include "../functions/transcode.h"
 #include "../functions/version.h"
 
 #include <cstddef>
@@ -26,6 +28,8 @@ struct FunctionRow {
 // resource numbered functionId + 100.
 const FunctionRow gFunctionTable[] = {
     {1, 1, 1, TGlot_Version},
+    {3, 0, kNoGreatestCount, TGlot_Transcode},
+    {4, 0, kNoGreatestCount, TGlot_External},
 };
 
 constexpr std::size_t kFunctionCount = std::size(gFunctionTable);
