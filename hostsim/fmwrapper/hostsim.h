@@ -16,9 +16,34 @@
 
 namespace hostsim {
 
+// The host's own answers, beside the error block's codes 1 (out of memory) and 2 (failure).
+namespace code {
+// Registration answers (a refused function number answers the refusal's own code instead).
+constexpr int16_t kAlreadyRegistered = 10; // the plug-in ID already has this function number
+constexpr int16_t kNameTaken = 11;         // another function, or a built-in, has this name
+constexpr int16_t kNotRegistered = 12;     // unregistering a function that is not registered
+constexpr int16_t kBadRegistration = 13;   // no handler, no name, least < 0, greatest < least
+// Storing a value with a data type that the value cannot have.
+constexpr int16_t kDataTypeRefused = 20;
+// Evaluation failures; a handler's own non-zero code fails the evaluation with that code.
+constexpr int16_t kSyntaxError = 30;
+constexpr int16_t kUnknownFunction = 31;
+constexpr int16_t kParameterCount = 32;
+constexpr int16_t kNestingTooDeep = 33;
+constexpr int16_t kEscapedException = 34;
+constexpr int16_t kBadArgument = 35; // a built-in's argument outside its range
+constexpr int16_t kOutOfMemory = 36; // the host ran out of memory during the evaluation
+} // namespace code
+
+// The deepest nesting of calls that an evaluation allows, calculations that plug-ins evaluate
+// from inside a call included.
+constexpr int kMaxCallDepth = 64;
+
 // A value as the tests and the command-line host see it: a text with the name of its locale, or
-// a number in its plain decimal text form ("-50", "1", "2.5").
-struct Value {
+// a number in its plain decimal text form ("-50", "1", "2.5"). Two texts are equal when their
+// units and locales are; two numbers when their decimal forms are (a number's locale is the
+// value's, and does not take part).
+struct FMX_HOST_API Value {
     enum class Kind { Text, Number };
     Kind kind = Kind::Text;
     std::u16string text;          // the text, or the number's decimal form
@@ -42,7 +67,8 @@ struct Outcome {
 FMX_HOST_API Outcome evaluate(std::u16string_view expression);
 
 // Calls the registered function of that name (matched regardless of case) with these parameters,
-// through the registry's parameter-count rule, as a calculation would.
+// through the registry's parameter-count rule, as a calculation would. Each Value becomes a host
+// value with its locale; a Number whose text is not a plain decimal throws std::invalid_argument.
 FMX_HOST_API Outcome callFunction(std::u16string_view name, const std::vector<Value>& parameters);
 
 // One registration or unregistration that a plug-in asked for, in the order asked.
@@ -72,16 +98,18 @@ FMX_HOST_API std::vector<RegisteredFunction> registeredFunctions();
 FMX_HOST_API void refuseRegistration(int16_t functionId, int16_t answer = 1);
 
 // Fault injection: the Nth FM_ call from now (1 is the next one) fails with `code` (1 or 2) and
-// does nothing else. Release calls (FM_..._Delete) never fail and are not counted.
+// does nothing else. Release calls (FM_..._Delete) never fail and are not counted. Arming starts
+// the count again from zero; n = 0 disarms; code 0 throws std::invalid_argument.
 FMX_HOST_API void failNthCall(uint64_t n, int32_t code);
 FMX_HOST_API bool injectedFailureHappened();
 FMX_HOST_API uint64_t callsSinceArmed();
 
 // Live host objects of each kind, created by FM_ constructors or by the host for a calculation.
 struct LiveCounts {
-    long texts = 0, data = 0, dataVects = 0, fixPts = 0, quadChars = 0, locales = 0,
-         exprEnvs = 0;
-    long total() const { return texts + data + dataVects + fixPts + quadChars + locales + exprEnvs; }
+    long texts = 0, data = 0, dataVects = 0, fixPts = 0, quadChars = 0, locales = 0, exprEnvs = 0;
+    long total() const {
+        return texts + data + dataVects + fixPts + quadChars + locales + exprEnvs;
+    }
 };
 FMX_HOST_API LiveCounts liveObjects();
 

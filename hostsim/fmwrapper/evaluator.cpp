@@ -1,0 +1,332 @@
+// The evaluator walks a parsed expression: operands to Values, "&" to text concatenation with
+// the left operand's locale, calls to built-ins or to registered handlers. Each call is one
+// level of nesting while its arguments are evaluated and it runs; a failure anywhere ends the
+// whole evaluation with its code and message.
+#include "evaluator.h"
+
+#include "casemap.h"
+#include "expression_parser.h"
+#include "host_state.h"
+#include "registry.h"
+#include "utf16.h"
+
+#include <stdexcept>
+
+namespace hostsim::detail {
+namespace {
+
+constexpr char16_t kFailedResult[] = u"?";
+constexpr std::uint32_t kMaxCodeUnit = 0xFFFF;
+
+[[noreturn]] void fail(std::int16_t code, const std::string& message) {
+    throw EvaluationFailure(code, message);
+}
+
+std::string quoted(std::u16string_view text) {
+    return "\"" + toUtf8(text) + "\"";
+}
+
+std::string plural(long n, const char* word) {
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+// "Name takes 1 parameter, got 2", "takes at least 1 parameter", "takes 1 to 3 parameters".
+std::string countMessage(const std::string& name, int least, int greatest, std::size_t got) {
+    std::string rule;
+    if (greatest == kNoGreatestCount) {
+        rule = "at least " + plural(least, "parameter");
+    } else if (least == greatest) {
+        rule = plural(least, "parameter");
+    } else {
+        rule = std::to_string(least) + " to " + plural(greatest, "parameter");
+    }
+    return name + " takes " + rule + ", got " + std::to_string(got);
+}
+
+void checkCount(const std::string& name, int least, int greatest, std::size_t got) {
+    const bool fits = got >= static_cast<std::size_t>(least) &&
+                      (greatest == kNoGreatestCount || got <= static_cast<std::size_t>(greatest));
+    if (!fits) {
+        fail(code::kParameterCount, countMessage(name, least, greatest, got));
+    }
+}
+
+Value numberValue(std::int64_t n) {
+    return Value::ofNumber(std::to_string(n));
+}
+
+HostData dataOf(const Value& value, std::size_t index) {
+    HostData data;
+    if (value.kind == Value::Kind::Number) {
+        const auto number = Decimal::parse(std::u16string_view(value.text));
+        if (!number) {
+            throw std::invalid_argument("parameter " + std::to_string(index + 1) +
+                                        " is not a plain decimal number: " + quoted(value.text));
+        }
+        data.setNumber(*number);
+    } else {
+        data.setText(value.text, value.locale);
+    }
+    data.locale.name = value.locale;
+    return data;
+}
+
+Outcome succeeded(Value value) {
+    return Outcome{0, std::move(value), {}};
+}
+
+Outcome failed(std::int16_t code, std::string message) {
+    return Outcome{code, Value::ofText(kFailedResult), std::move(message)};
+}
+
+class Evaluation;
+using BuiltinRun = Value (*)(Evaluation&, const std::vector<Value>&);
+
+struct Builtin {
+    const char16_t* foldedName;
+    const char* name;
+    int least;
+    int greatest;
+    BuiltinRun run;
+};
+
+// One calculation: its environment, which handlers borrow, and the depth of the call running.
+class Evaluation {
+public:
+    explicit Evaluation(int baseDepth) {
+        env_.baseDepth = baseDepth;
+        env_.depth = baseDepth;
+    }
+
+    Value evaluate(const ExprNode& node);
+    // A call of its own level (a direct call), or one on the level of the call that makes it
+    // (External's).
+    enum class CallKind { OwnLevel, OnCallersLevel };
+    Value callRegistered(const Registration& r, const std::vector<Value>& arguments, CallKind kind);
+
+private:
+    Value concatenate(const ExprNode& node);
+    Value call(const ExprNode& node);
+    Value invoke(const Registration& r, const std::vector<Value>& arguments);
+    std::vector<Value> evaluateArguments(const ExprNode& node);
+    void enterCall(const std::string& name, std::size_t position);
+
+    HostExprEnv env_;
+};
+
+// The depth of the running call, restored whichever way the call ends.
+class CallLevel {
+public:
+    explicit CallLevel(const HostExprEnv& env) : env_(env) { ++env_.depth; }
+    ~CallLevel() { --env_.depth; }
+    CallLevel(const CallLevel&) = delete;
+    CallLevel& operator=(const CallLevel&) = delete;
+
+private:
+    const HostExprEnv& env_;
+};
+
+Value runLength(Evaluation&, const std::vector<Value>& args) {
+    return numberValue(static_cast<std::int64_t>(args[0].text.size()));
+}
+
+Value runCode(Evaluation&, const std::vector<Value>& args) {
+    std::string codes;
+    for (char16_t unit : args[0].text) {
+        if (!codes.empty()) {
+            codes.push_back(' ');
+        }
+        codes += std::to_string(static_cast<unsigned>(unit));
+    }
+    return Value::ofText(std::u16string(codes.begin(), codes.end()));
+}
+
+char16_t codeUnitArgument(const Value& arg, std::size_t index) {
+    const auto number = Decimal::parse(std::u16string_view(arg.text));
+    const bool whole = number && number->text().find_first_of(".-") == std::string::npos;
+    if (!whole || number->text().size() > 5 ||
+        static_cast<std::uint32_t>(number->toInt32Saturated()) > kMaxCodeUnit) {
+        fail(code::kBadArgument, "Char: parameter " + std::to_string(index + 1) +
+                                     " is not a code unit (0 to 65535): " + quoted(arg.text));
+    }
+    return static_cast<char16_t>(number->toInt32Saturated());
+}
+
+Value runChar(Evaluation&, const std::vector<Value>& args) {
+    std::u16string text;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        text.push_back(codeUnitArgument(args[i], i));
+    }
+    return Value::ofText(std::move(text));
+}
+
+Value runExternal(Evaluation& evaluation, const std::vector<Value>& args) {
+    const auto target = findRegistration(args[0].text);
+    if (!target) {
+        fail(code::kUnknownFunction, "External: no plug-in function named " + quoted(args[0].text));
+    }
+    return evaluation.callRegistered(*target, {args[1]}, Evaluation::CallKind::OnCallersLevel);
+}
+
+constexpr Builtin kBuiltins[] = {
+    {u"length", "Length", 1, 1, runLength},
+    {u"code", "Code", 1, 1, runCode},
+    {u"char", "Char", 1, kNoGreatestCount, runChar},
+    {u"external", "External", 2, 2, runExternal},
+};
+
+const Builtin* findBuiltin(std::u16string_view folded) {
+    for (const Builtin& b : kBuiltins) {
+        if (folded == b.foldedName) {
+            return &b;
+        }
+    }
+    return nullptr;
+}
+
+Value Evaluation::evaluate(const ExprNode& node) {
+    switch (node.kind) {
+    case ExprNode::Kind::Text:
+        return Value::ofText(node.text);
+    case ExprNode::Kind::Number:
+        return Value::ofNumber(toUtf8(node.text));
+    case ExprNode::Kind::Concat:
+        return concatenate(node);
+    case ExprNode::Kind::Call:
+        break;
+    }
+    return call(node);
+}
+
+Value Evaluation::concatenate(const ExprNode& node) {
+    Value result = Value::ofText({});
+    for (std::size_t i = 0; i < node.operands.size(); ++i) {
+        Value operand = evaluate(node.operands[i]);
+        if (i == 0) {
+            result.locale = operand.locale;
+        }
+        result.text += operand.text;
+    }
+    return result;
+}
+
+void Evaluation::enterCall(const std::string& name, std::size_t position) {
+    if (env_.depth >= kMaxCallDepth) {
+        std::string where = position == 0 ? "" : " at position " + std::to_string(position);
+        fail(code::kNestingTooDeep, "Calls nested deeper than " + std::to_string(kMaxCallDepth) +
+                                        " (" + name + where + ")");
+    }
+}
+
+std::vector<Value> Evaluation::evaluateArguments(const ExprNode& node) {
+    std::vector<Value> arguments;
+    arguments.reserve(node.operands.size());
+    for (const ExprNode& operand : node.operands) {
+        arguments.push_back(evaluate(operand));
+    }
+    return arguments;
+}
+
+Value Evaluation::call(const ExprNode& node) {
+    const std::u16string folded = foldCase(node.text);
+    if (const Builtin* builtin = findBuiltin(folded)) {
+        enterCall(builtin->name, node.position);
+        checkCount(builtin->name, builtin->least, builtin->greatest, node.operands.size());
+        CallLevel level(env_);
+        return builtin->run(*this, evaluateArguments(node));
+    }
+    const auto registration = findRegistration(folded);
+    if (!registration) {
+        fail(code::kUnknownFunction, "Unknown function " + quoted(node.text) + " at position " +
+                                         std::to_string(node.position));
+    }
+    enterCall(toUtf8(registration->name), node.position);
+    checkCount(toUtf8(registration->name), registration->minArgs, registration->maxArgs,
+               node.operands.size());
+    CallLevel level(env_);
+    return invoke(*registration, evaluateArguments(node));
+}
+
+Value Evaluation::callRegistered(const Registration& r, const std::vector<Value>& arguments,
+                                 CallKind kind) {
+    const std::string name = toUtf8(r.name);
+    if (kind == CallKind::OnCallersLevel) {
+        checkCount(name, r.minArgs, r.maxArgs, arguments.size());
+        return invoke(r, arguments);
+    }
+    enterCall(name, 0);
+    checkCount(name, r.minArgs, r.maxArgs, arguments.size());
+    CallLevel level(env_);
+    return invoke(r, arguments);
+}
+
+Value Evaluation::invoke(const Registration& r, const std::vector<Value>& arguments) {
+    HostDataVect parameters;
+    parameters.items.reserve(arguments.size());
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        parameters.items.push_back(dataOf(arguments[i], i));
+    }
+    HostData result;
+    std::int16_t answer = 0;
+    try {
+        answer = r.handler(r.functionId, *handle(env_), *handle(parameters), *handle(result));
+    } catch (const std::exception& e) {
+        ++controls().escapedExceptions;
+        fail(code::kEscapedException,
+             "A C++ exception escaped from " + toUtf8(r.name) + ": " + e.what());
+    } catch (...) {
+        ++controls().escapedExceptions;
+        fail(code::kEscapedException, "A C++ exception escaped from " + toUtf8(r.name));
+    }
+    if (answer != 0) {
+        fail(answer, toUtf8(r.name) + " failed with code " + std::to_string(answer));
+    }
+    return valueOf(result);
+}
+
+} // namespace
+
+bool isBuiltinFunction(std::u16string_view foldedName) {
+    return findBuiltin(foldedName) != nullptr;
+}
+
+Outcome evaluateAt(std::u16string_view expression, int baseDepth) {
+    try {
+        const ExprNode tree = parseExpression(expression);
+        Evaluation evaluation(baseDepth);
+        return succeeded(evaluation.evaluate(tree));
+    } catch (const EvaluationFailure& failure) {
+        return failed(failure.code(), failure.what());
+    }
+}
+
+Outcome callRegisteredByName(std::u16string_view name, const std::vector<Value>& parameters) {
+    try {
+        const auto registration = findRegistration(name);
+        if (!registration) {
+            return failed(code::kUnknownFunction, "Unknown function " + quoted(name));
+        }
+        Evaluation evaluation(0);
+        return succeeded(
+            evaluation.callRegistered(*registration, parameters, Evaluation::CallKind::OwnLevel));
+    } catch (const EvaluationFailure& failure) {
+        return failed(failure.code(), failure.what());
+    }
+}
+
+void storeValue(HostData& target, const Value& value) {
+    HostData replacement = dataOf(value, 0);
+    target.kind = replacement.kind;
+    target.text.units.swap(replacement.text.units);
+    target.locale.name.swap(replacement.locale.name);
+    target.number = std::move(replacement.number);
+}
+
+Value valueOf(const HostData& data) {
+    Value value = data.kind == HostData::Kind::Number ? Value::ofNumber(data.number.text())
+                                                      : Value::ofText(data.text.units);
+    value.locale = data.locale.name;
+    return value;
+}
+
+} // namespace hostsim::detail

@@ -1,0 +1,31 @@
+// Evaluation of the calculation language: the built-ins (Length, Code, Char, External), calls of
+// registered functions through the registry's parameter-count rule, the nesting limit shared by
+// calculations that plug-ins evaluate from inside a call, and the conversions between the
+// host's values and the Values that tests and the command-line host see.
+#ifndef TGLOT_HOSTSIM_FMWRAPPER_EVALUATOR_H
+#define TGLOT_HOSTSIM_FMWRAPPER_EVALUATOR_H
+
+#include "host_objects.h"
+#include "hostsim/fmwrapper/hostsim.h"
+
+#include <string_view>
+#include <vector>
+
+namespace hostsim::detail {
+
+bool isBuiltinFunction(std::u16string_view foldedName);
+
+// Evaluates an expression in a new environment whose calls start at `baseDepth`. Failures of
+// the calculation come back as an Outcome; only the host's own lack of memory is thrown.
+Outcome evaluateAt(std::u16string_view expression, int baseDepth);
+
+// Calls the registered function of that name, as a calculation at depth 0 would.
+Outcome callRegisteredByName(std::u16string_view name, const std::vector<Value>& parameters);
+
+// The outcome as a value: its text with its locale, or its number.
+void storeValue(HostData& target, const Value& value);
+Value valueOf(const HostData& data);
+
+} // namespace hostsim::detail
+
+#endif // TGLOT_HOSTSIM_FMWRAPPER_EVALUATOR_H

@@ -1,0 +1,48 @@
+// The FM_ExprEnv_ functions: evaluation from inside a plug-in's call, which continues that call's
+// nesting and leaves its outcome (the "?" text on failure) in the result value, and the
+// class-level registration calls, decided by the registry.
+#include "boundary.h"
+#include "evaluator.h"
+#include "host_objects.h"
+#include "registry.h"
+
+using namespace hostsim::detail;
+
+extern "C" {
+
+int16_t FM_ExprEnv_Evaluate(const FMX_ExprEnv* self, const FMX_Text* expression, FMX_Data* result,
+                            FMX_Error* err) {
+    return hostCall(err, [&] {
+        const HostExprEnv& env = host(self);
+        const HostText& text = host(expression);
+        HostData& target = host(result);
+        const hostsim::Outcome outcome = evaluateAt(text.units, env.depth);
+        storeValue(target, outcome.value);
+        return outcome.code;
+    });
+}
+
+int16_t FM_ExprEnv_RegisterExternalFunction(const FMX_QuadChar* pluginId, int16_t functionId,
+                                            const FMX_Text* name, const FMX_Text* prototype,
+                                            int16_t minArgs, int16_t maxArgs, uint32_t typeFlags,
+                                            FMX_ExtPluginType handler, FMX_Error* err) {
+    return hostCall(err, [&] {
+        Registration registration;
+        registration.pluginId = host(pluginId).id();
+        registration.functionId = functionId;
+        registration.name = host(name).units;
+        registration.prototype = host(prototype).units;
+        registration.minArgs = minArgs;
+        registration.maxArgs = maxArgs;
+        registration.typeFlags = typeFlags;
+        registration.handler = handler;
+        return registerFunction(std::move(registration));
+    });
+}
+
+int16_t FM_ExprEnv_UnRegisterExternalFunction(const FMX_QuadChar* pluginId, int16_t functionId,
+                                              FMX_Error* err) {
+    return hostCall(err, [&] { return unregisterFunction(host(pluginId).id(), functionId); });
+}
+
+} // extern "C"

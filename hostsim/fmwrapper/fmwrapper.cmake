@@ -1,0 +1,28 @@
+# The FMWrapper stand-in library: the host's objects, text operations, registry, evaluator and
+# test controls behind the FM_ functions. Only the FM_ functions and the hostsim.h API are
+# exported; ICU's case mapping sits in a file of its own so that another build can swap it.
+find_package(ICU REQUIRED COMPONENTS uc)
+
+add_library(FMWrapper SHARED
+  ${CMAKE_CURRENT_LIST_DIR}/casemap_icu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/decimal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/evaluator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/expression_parser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fm_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fm_exprenv.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fm_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host_objects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hostsim_api.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_ops.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utf16.cpp)
+set_target_properties(FMWrapper PROPERTIES
+  OUTPUT_NAME FMWrapper
+  CXX_VISIBILITY_PRESET hidden
+  C_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON)
+target_compile_definitions(FMWrapper PRIVATE FMX_BUILDING_HOST)
+target_include_directories(FMWrapper PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(FMWrapper PRIVATE hostsim_codecs ICU::uc)
+tglot_warnings(FMWrapper)

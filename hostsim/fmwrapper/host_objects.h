@@ -1,0 +1,178 @@
+// The host's own objects behind the opaque fmx handles (a handle that a plug-in holds is a
+// pointer to one of these), the live count of each kind, and the casts between handles and
+// objects at the FM_ boundary.
+#ifndef TGLOT_HOSTSIM_FMWRAPPER_HOST_OBJECTS_H
+#define TGLOT_HOSTSIM_FMWRAPPER_HOST_OBJECTS_H
+
+#include "decimal.h"
+#include "shell/host/fmx_host.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace hostsim::detail {
+
+// The locale that text literals, results and new values carry unless a function sets another.
+constexpr const char* kDefaultLocaleName = "en_US";
+
+enum class ObjectKind { Text, Data, DataVect, FixPt, QuadChar, Locale, ExprEnv };
+constexpr std::size_t kObjectKindCount = 7;
+
+void noteCreated(ObjectKind kind) noexcept;
+void noteDestroyed(ObjectKind kind) noexcept;
+long liveCount(ObjectKind kind) noexcept;
+
+// Counts every object of its kind from construction (copies included) to destruction.
+template <ObjectKind Kind>
+class LiveCounted {
+protected:
+    LiveCounted() noexcept { noteCreated(Kind); }
+    LiveCounted(const LiveCounted&) noexcept { noteCreated(Kind); }
+    LiveCounted& operator=(const LiveCounted&) noexcept = default;
+    ~LiveCounted() { noteDestroyed(Kind); }
+};
+
+struct HostText : LiveCounted<ObjectKind::Text> {
+    std::u16string units;
+};
+
+struct HostLocale : LiveCounted<ObjectKind::Locale> {
+    std::string name = kDefaultLocaleName;
+};
+
+struct HostFixPt : LiveCounted<ObjectKind::FixPt> {
+    Decimal value;
+    std::int32_t precision = 0; // kept as given; it rounds nothing
+};
+
+struct HostQuadChar : LiveCounted<ObjectKind::QuadChar> {
+    std::array<char, 4> chars{};
+    std::string id() const { return std::string(chars.begin(), chars.end()); }
+};
+
+// A value: a text with its locale, or a number whose text is its decimal form. The text and
+// locale are the value's own objects, so that plug-ins can borrow them as handles.
+struct HostData : LiveCounted<ObjectKind::Data> {
+    enum class Kind { Text, Number };
+    Kind kind = Kind::Text;
+    HostText text;
+    HostLocale locale;
+    Decimal number;
+
+    void setText(std::u16string units, std::string localeName);
+    void setNumber(const Decimal& value);
+};
+
+struct HostDataVect : LiveCounted<ObjectKind::DataVect> {
+    std::vector<HostData> items;
+};
+
+// A calculation's environment: the call depth that the calculation started at and the depth of
+// the call running now, so that calculations nested through plug-ins share one nesting limit.
+struct HostExprEnv : LiveCounted<ObjectKind::ExprEnv> {
+    int baseDepth = 0;
+    mutable int depth = 0;
+};
+
+// A handle that the boundary cannot use: the FM_ call fails with the general failure code.
+class CallFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Handle to object, for every kind: a null handle fails the call rather than the process.
+template <typename Host, typename Handle>
+Host& hostObject(Handle* handle) {
+    if (handle == nullptr) {
+        throw CallFailure("null object handed to the host");
+    }
+    return *reinterpret_cast<Host*>(handle);
+}
+
+template <typename Host, typename Handle>
+const Host& hostObject(const Handle* handle) {
+    if (handle == nullptr) {
+        throw CallFailure("null object handed to the host");
+    }
+    return *reinterpret_cast<const Host*>(handle);
+}
+
+inline HostText& host(FMX_Text* h) {
+    return hostObject<HostText>(h);
+}
+inline const HostText& host(const FMX_Text* h) {
+    return hostObject<HostText>(h);
+}
+inline HostData& host(FMX_Data* h) {
+    return hostObject<HostData>(h);
+}
+inline const HostData& host(const FMX_Data* h) {
+    return hostObject<HostData>(h);
+}
+inline const HostDataVect& host(const FMX_DataVect* h) {
+    return hostObject<HostDataVect>(h);
+}
+inline HostFixPt& host(FMX_FixPt* h) {
+    return hostObject<HostFixPt>(h);
+}
+inline const HostFixPt& host(const FMX_FixPt* h) {
+    return hostObject<HostFixPt>(h);
+}
+inline const HostQuadChar& host(const FMX_QuadChar* h) {
+    return hostObject<HostQuadChar>(h);
+}
+inline const HostLocale& host(const FMX_Locale* h) {
+    return hostObject<HostLocale>(h);
+}
+inline const HostExprEnv& host(const FMX_ExprEnv* h) {
+    return hostObject<HostExprEnv>(h);
+}
+
+// Object to handle.
+inline FMX_Text* handle(HostText& o) {
+    return reinterpret_cast<FMX_Text*>(&o);
+}
+inline const FMX_Text* handle(const HostText& o) {
+    return reinterpret_cast<const FMX_Text*>(&o);
+}
+inline FMX_Data* handle(HostData& o) {
+    return reinterpret_cast<FMX_Data*>(&o);
+}
+inline const FMX_Data* handle(const HostData& o) {
+    return reinterpret_cast<const FMX_Data*>(&o);
+}
+inline const FMX_DataVect* handle(const HostDataVect& o) {
+    return reinterpret_cast<const FMX_DataVect*>(&o);
+}
+inline FMX_FixPt* handle(HostFixPt& o) {
+    return reinterpret_cast<FMX_FixPt*>(&o);
+}
+inline FMX_QuadChar* handle(HostQuadChar& o) {
+    return reinterpret_cast<FMX_QuadChar*>(&o);
+}
+inline const FMX_Locale* handle(const HostLocale& o) {
+    return reinterpret_cast<const FMX_Locale*>(&o);
+}
+inline const FMX_ExprEnv* handle(const HostExprEnv& o) {
+    return reinterpret_cast<const FMX_ExprEnv*>(&o);
+}
+
+// Ownership across the boundary: a constructor hands its new object over as a handle; the
+// matching release takes it back (a null handle releases nothing).
+template <typename Host>
+auto handOver(std::unique_ptr<Host> object) {
+    return handle(*object.release());
+}
+
+template <typename Host, typename Handle>
+std::unique_ptr<Host> takeBack(Handle* h) {
+    return std::unique_ptr<Host>(reinterpret_cast<Host*>(h));
+}
+
+} // namespace hostsim::detail
+
+#endif // TGLOT_HOSTSIM_FMWRAPPER_HOST_OBJECTS_H

@@ -1,0 +1,109 @@
+// The registry's tables and its rules for deciding a request.
+#include "registry.h"
+
+#include "casemap.h"
+#include "evaluator.h"
+#include "host_state.h"
+
+namespace hostsim::detail {
+namespace {
+
+using Key = std::pair<std::string, std::int16_t>;
+
+struct Tables {
+    std::map<Key, Registration> byKey;
+    std::map<std::u16string, Key> keyByFoldedName;
+};
+
+// Process-wide by nature: the functions that the loaded plug-ins registered.
+Tables& tables() {
+    static Tables instance;
+    return instance;
+}
+
+bool isWellFormed(const Registration& r) {
+    return r.handler != nullptr && !r.name.empty() && r.minArgs >= 0 &&
+           (r.maxArgs == kNoGreatestCount || r.maxArgs >= r.minArgs);
+}
+
+std::int16_t decide(const Registration& r, const std::u16string& folded) {
+    const auto refusal = controls().refusals.find(r.functionId);
+    if (refusal != controls().refusals.end()) {
+        return refusal->second;
+    }
+    if (!isWellFormed(r)) {
+        return code::kBadRegistration;
+    }
+    if (tables().byKey.count(Key(r.pluginId, r.functionId)) != 0) {
+        return code::kAlreadyRegistered;
+    }
+    if (isBuiltinFunction(folded) || tables().keyByFoldedName.count(folded) != 0) {
+        return code::kNameTaken;
+    }
+    return 0;
+}
+
+void logRequest(RegistryEvent::Kind kind, const std::string& pluginId, std::int16_t functionId,
+                std::int16_t answer) {
+    controls().log.push_back(RegistryEvent{kind, pluginId, functionId, answer});
+}
+
+} // namespace
+
+bool Registration::acceptsCount(std::size_t count) const {
+    return count >= static_cast<std::size_t>(minArgs) &&
+           (maxArgs == kNoGreatestCount || count <= static_cast<std::size_t>(maxArgs));
+}
+
+std::int16_t registerFunction(Registration registration) {
+    std::u16string folded = foldCase(registration.name);
+    const std::int16_t answer = decide(registration, folded);
+    const Key key(registration.pluginId, registration.functionId);
+    controls().log.reserve(controls().log.size() + 1); // so that logging cannot fail below
+    if (answer == 0) {
+        Tables& t = tables();
+        const auto added = t.byKey.emplace(key, std::move(registration)).first;
+        try {
+            t.keyByFoldedName.emplace(std::move(folded), key);
+        } catch (...) {
+            t.byKey.erase(added);
+            throw;
+        }
+    }
+    logRequest(RegistryEvent::Kind::Register, key.first, key.second, answer);
+    return answer;
+}
+
+std::int16_t unregisterFunction(const std::string& pluginId, std::int16_t functionId) {
+    controls().log.reserve(controls().log.size() + 1);
+    Tables& t = tables();
+    const auto found = t.byKey.find(Key(pluginId, functionId));
+    std::int16_t answer = code::kNotRegistered;
+    if (found != t.byKey.end()) {
+        t.keyByFoldedName.erase(foldCase(found->second.name));
+        t.byKey.erase(found);
+        answer = 0;
+    }
+    logRequest(RegistryEvent::Kind::Unregister, pluginId, functionId, answer);
+    return answer;
+}
+
+std::optional<Registration> findRegistration(std::u16string_view name) {
+    const Tables& t = tables();
+    const auto key = t.keyByFoldedName.find(foldCase(name));
+    if (key == t.keyByFoldedName.end()) {
+        return std::nullopt;
+    }
+    return t.byKey.at(key->second);
+}
+
+std::vector<RegisteredFunction> listRegistrations() {
+    std::vector<RegisteredFunction> out;
+    for (const auto& [key, r] : tables().byKey) {
+        out.push_back(RegisteredFunction{r.pluginId, r.functionId, r.name, r.prototype, r.minArgs,
+                                         r.maxArgs, r.typeFlags});
+    }
+    return out;
+}
+
+} // namespace hostsim::detail
