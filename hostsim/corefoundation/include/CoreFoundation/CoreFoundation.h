@@ -12,6 +12,7 @@
 #ifndef TGLOT_HOSTSIM_COREFOUNDATION_COREFOUNDATION_H
 #define TGLOT_HOSTSIM_COREFOUNDATION_COREFOUNDATION_H
 
+#include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -109,12 +110,17 @@ CF_EXPORT CFStringRef CFStringCreateWithBytes(CFAllocatorRef alloc, const UInt8*
                                               Boolean isExternalRepresentation);
 
 /* A new string made from a format and its arguments, as printf does. Conversions: %d %i %u %o
- * %x %X %c (with the length modifiers hh h l ll z j t), %s (a zero-terminated UTF-8 string),
- * %p, %f %F %e %E %g %G %a %A, %@ (a CFStringRef), and %%, each with printf's flags, width and
- * precision (also given as *). Any other conversion, %n among them, or a %s argument that is not
- * UTF-8, gives NULL. formatOptions is ignored. The caller owns the result. */
+ * %x %X (with the length modifiers hh h l ll z j t), %c, %s (a zero-terminated UTF-8 string;
+ * NULL is written "(null)"), %p, %f %F %e %E %g %G %a %A (with L for long double), each with
+ * printf's flags, width and precision (also given as *, widths and precisions up to 1048576);
+ * %@ (a CFStringRef, bare) and %%. Any other conversion (%n among them), a modifier that the
+ * conversion does not take, a format ending inside a conversion, or a %s argument that is not
+ * UTF-8 gives NULL. formatOptions is ignored. The caller owns the result. */
 CF_EXPORT CFStringRef CFStringCreateWithFormat(CFAllocatorRef alloc, CFDictionaryRef formatOptions,
                                                CFStringRef format, ...);
+CF_EXPORT CFStringRef CFStringCreateWithFormatAndArguments(CFAllocatorRef alloc,
+                                                           CFDictionaryRef formatOptions,
+                                                           CFStringRef format, va_list arguments);
 
 /* The number of UTF-16 code units of a string. */
 CF_EXPORT CFIndex CFStringGetLength(CFStringRef string);

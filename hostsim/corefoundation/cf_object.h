@@ -1,0 +1,97 @@
+// The objects behind Core Foundation references: one base with the kind and the reference count
+// that CFRetain and CFRelease change, the three kinds of object, and the casts from references
+// that check the kind. Every object that is not immortal is counted alive from construction to
+// destruction.
+#ifndef TGLOT_HOSTSIM_COREFOUNDATION_CF_OBJECT_H
+#define TGLOT_HOSTSIM_COREFOUNDATION_CF_OBJECT_H
+
+#include <CoreFoundation/CoreFoundation.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace hostsim::cf {
+
+enum class Kind { String, Url, Bundle };
+
+class Object {
+public:
+    enum class Lifetime { Counted, Immortal };
+    Object(Kind kind, Lifetime lifetime);
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    Kind kind() const { return kind_; }
+    bool immortal() const { return lifetime_ == Lifetime::Immortal; }
+    void retain() const;
+    void release() const; // frees the object when its last reference goes
+    CFIndex retainCount() const;
+
+private:
+    Kind kind_;
+    Lifetime lifetime_;
+    mutable std::atomic<CFIndex> references_{1};
+};
+
+// The object of a reference, or nullptr for NULL.
+inline const Object* objectOf(CFTypeRef ref) {
+    return static_cast<const Object*>(ref);
+}
+
+// Gives up one reference when it goes: what the stand-in uses to hold objects of its own.
+struct Releaser {
+    void operator()(const Object* object) const {
+        if (object != nullptr) {
+            object->release();
+        }
+    }
+};
+template <class T>
+using Held = std::unique_ptr<T, Releaser>;
+
+} // namespace hostsim::cf
+
+struct __CFString : hostsim::cf::Object {
+    explicit __CFString(std::u16string text, Lifetime lifetime = Lifetime::Counted)
+        : Object(hostsim::cf::Kind::String, lifetime), units(std::move(text)) {}
+    const std::u16string units;
+};
+
+struct __CFURL : hostsim::cf::Object {
+    explicit __CFURL(std::filesystem::path where)
+        : Object(hostsim::cf::Kind::Url, Lifetime::Counted), path(std::move(where)) {}
+    const std::filesystem::path path;
+};
+
+struct __CFBundle : hostsim::cf::Object {
+    using Table = std::unordered_map<std::u16string, hostsim::cf::Held<const __CFString>>;
+    explicit __CFBundle(std::filesystem::path where)
+        : Object(hostsim::cf::Kind::Bundle, Lifetime::Counted), folder(std::move(where)) {}
+    const std::filesystem::path folder;
+    std::mutex tablesMutex;
+    std::map<std::u16string, Table> tables; // by table name, each read on first use
+};
+
+namespace hostsim::cf {
+
+// The string, URL or bundle a reference designates; nullptr for NULL or an object of another
+// kind.
+const __CFString* stringOf(CFTypeRef ref);
+const __CFURL* urlOf(CFTypeRef ref);
+__CFBundle* bundleOf(CFBundleRef ref);
+
+// How many counted objects of a kind are alive.
+long liveObjects(Kind kind);
+
+// A new counted string, or NULL when memory runs out.
+CFStringRef newString(std::u16string units) noexcept;
+
+} // namespace hostsim::cf
+
+#endif // TGLOT_HOSTSIM_COREFOUNDATION_CF_OBJECT_H

@@ -1,0 +1,203 @@
+// Tests of the stand-in's strings: constant strings, reference counts and live counts, reading
+// code units, strings from C strings, and formats, "String%d" first among them.
+#include <CoreFoundation/CoreFoundation.h>
+
+#include "cf_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using hostsim::cf::characters;
+using hostsim::cf::liveCounts;
+
+// Every test must leave as many live objects as it found.
+class CFStringTest : public testing::Test {
+protected:
+    void SetUp() override { before_ = liveCounts().total(); }
+    void TearDown() override { EXPECT_EQ(liveCounts().total(), before_) << "objects leaked"; }
+
+private:
+    long before_ = 0;
+};
+
+TEST_F(CFStringTest, ConstantStringsAreSharedImmortalAndNotCounted) {
+    const long stringsBefore = liveCounts().strings;
+    CFStringRef first = CFSTR("Localizable");
+    EXPECT_EQ(CFSTR("Localizable"), first);
+    EXPECT_NE(CFSTR("Other"), first);
+    EXPECT_EQ(liveCounts().strings, stringsBefore);
+
+    EXPECT_EQ(CFGetRetainCount(first), LONG_MAX);
+    CFRelease(first);
+    CFRelease(first);
+    EXPECT_EQ(CFRetain(first), first);
+    EXPECT_EQ(characters(first), u"Localizable");
+    EXPECT_EQ(characters(CFSTR("caf\xC3\xA9 \xFF")), u"caf\u00e9 \uFFFD");
+}
+
+TEST_F(CFStringTest, ObjectIsFreedWhenItsLastReferenceGoes) {
+    const long stringsBefore = liveCounts().strings;
+    CFStringRef text = CFStringCreateWithCString(kCFAllocatorDefault, "abc", kCFStringEncodingUTF8);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(CFGetRetainCount(text), 1);
+    EXPECT_EQ(liveCounts().strings, stringsBefore + 1);
+
+    EXPECT_EQ(CFRetain(text), text);
+    EXPECT_EQ(CFGetRetainCount(text), 2);
+    CFRelease(text);
+    EXPECT_EQ(CFGetRetainCount(text), 1);
+    EXPECT_EQ(liveCounts().strings, stringsBefore + 1);
+    CFRelease(text);
+    EXPECT_EQ(liveCounts().strings, stringsBefore);
+}
+
+TEST_F(CFStringTest, NullIsAcceptedEverywhere) {
+    CFRelease(nullptr);
+    EXPECT_EQ(CFRetain(nullptr), nullptr);
+    EXPECT_EQ(CFGetRetainCount(nullptr), 0);
+    EXPECT_EQ(CFStringGetLength(nullptr), 0);
+    UniChar unit = 7;
+    CFStringGetCharacters(nullptr, CFRangeMake(0, 1), &unit);
+    EXPECT_EQ(unit, 7);
+    EXPECT_EQ(CFStringCreateWithCString(nullptr, nullptr, kCFStringEncodingUTF8), nullptr);
+    EXPECT_EQ(CFStringCreateWithFormat(nullptr, nullptr, nullptr, 1), nullptr);
+    EXPECT_EQ(kCFAllocatorDefault, nullptr);
+}
+
+TEST_F(CFStringTest, GetCharactersCopiesExactlyTheRange) {
+    CFStringRef text =
+        CFStringCreateWithCString(nullptr, "h\xC3\xA9llo \xF0\x9F\x98\x80", kCFStringEncodingUTF8);
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(CFStringGetLength(text), 8); // the emoji is two code units
+
+    std::vector<UniChar> units(10, 0xAAAA);
+    CFStringGetCharacters(text, CFRangeMake(1, 3), units.data());
+    EXPECT_EQ(units[0], 0xE9);
+    EXPECT_EQ(units[1], u'l');
+    EXPECT_EQ(units[2], u'l');
+    EXPECT_EQ(units[3], 0xAAAA) << "wrote past the range";
+
+    CFStringGetCharacters(text, CFRangeMake(6, 2), units.data());
+    EXPECT_EQ(units[0], 0xD83D);
+    EXPECT_EQ(units[1], 0xDE00);
+    CFRelease(text);
+}
+
+TEST_F(CFStringTest, GetCharactersOutsideTheStringCopiesNothing) {
+    CFStringRef text = CFSTR("abc");
+    const CFRange outside[] = {CFRangeMake(0, 4),        CFRangeMake(3, 1),
+                               CFRangeMake(-1, 1),       CFRangeMake(1, -1),
+                               CFRangeMake(LONG_MAX, 2), CFRangeMake(2, LONG_MAX)};
+    for (const CFRange range : outside) {
+        SCOPED_TRACE(std::to_string(range.location) + "," + std::to_string(range.length));
+        std::vector<UniChar> units(4, 0xAAAA);
+        CFStringGetCharacters(text, range, units.data());
+        EXPECT_EQ(units, std::vector<UniChar>(4, 0xAAAA));
+    }
+    UniChar unit = 0xAAAA;
+    CFStringGetCharacters(text, CFRangeMake(3, 0), &unit); // empty, at the end: fine
+    EXPECT_EQ(unit, 0xAAAA);
+}
+
+TEST_F(CFStringTest, CStringMustBeValidInItsEncoding) {
+    CFStringRef ascii = CFStringCreateWithCString(nullptr, "plain", kCFStringEncodingASCII);
+    EXPECT_EQ(characters(ascii), u"plain");
+    CFRelease(ascii);
+    EXPECT_EQ(CFStringCreateWithCString(nullptr, "caf\xC3\xA9", kCFStringEncodingASCII), nullptr);
+    EXPECT_EQ(CFStringCreateWithCString(nullptr, "\xC3", kCFStringEncodingUTF8), nullptr);
+    EXPECT_EQ(CFStringCreateWithCString(nullptr, "x", kCFStringEncodingInvalidId), nullptr);
+}
+
+struct FormatCase {
+    const char* name;
+    std::function<CFStringRef()> make;
+    std::optional<std::u16string> expected; // nothing: the format is refused
+};
+
+std::ostream& operator<<(std::ostream& out, const FormatCase& row) {
+    return out << row.name;
+}
+
+CFStringRef format(CFStringRef fmt) {
+    return CFStringCreateWithFormat(nullptr, nullptr, fmt);
+}
+template <class... Args>
+CFStringRef format(CFStringRef fmt, Args... args) {
+    return CFStringCreateWithFormat(nullptr, nullptr, fmt, args...);
+}
+
+const std::vector<FormatCase> kFormatCases = {
+    {"KeyOfStringOne", [] { return format(CFSTR("String%d"), 1); }, u"String1"},
+    {"KeyOfString101", [] { return format(CFSTR("String%d"), 101); }, u"String101"},
+    {"NegativeAndZero", [] { return format(CFSTR("%d|%i|%d"), -50, 0, INT_MIN); },
+     u"-50|0|-2147483648"},
+    {"Unsigned", [] { return format(CFSTR("%u"), 4294967295u); }, u"4294967295"},
+    {"HexAndOctal", [] { return format(CFSTR("%x %X %o %#x"), 255u, 255u, 8u, 255u); },
+     u"ff FF 10 0xff"},
+    {"LengthModifiers",
+     [] { return format(CFSTR("%ld %lld %zu %hhd"), -1L, 1LL << 40, std::size_t{7}, 300); },
+     u"-1 1099511627776 7 44"},
+    {"WidthPrecisionAndFlags",
+     [] { return format(CFSTR("[%5d][%-4d][%03d][%+d][%.2f]"), 42, 7, 5, 3, 2.5); },
+     u"[   42][7   ][005][+3][2.50]"},
+    {"StarWidthAndPrecision",
+     [] { return format(CFSTR("[%*d][%*d][%.*f]"), 4, 1, -3, 2, 1, 0.25); }, u"[   1][2  ][0.2]"},
+    {"CString", [] { return format(CFSTR("<%s>"), "caf\xC3\xA9"); }, u"<caf\u00e9>"},
+    {"NullCString", [] { return format(CFSTR("%s"), static_cast<const char*>(nullptr)); },
+     u"(null)"},
+    {"CStringNotUtf8", [] { return format(CFSTR("%s"), "\xFF"); }, std::nullopt},
+    {"CharacterAndPercent", [] { return format(CFSTR("%c%%%c"), 'a', 'b'); }, u"a%b"},
+    {"CFStringObject", [] { return format(CFSTR("[%@]"), CFSTR("x\u00e9")); }, u"[x\u00e9]"},
+    {"NonAsciiFormatTextIsKept", [] { return format(CFSTR("\xE4\xB8\x80%d"), 2); }, u"\u4e002"},
+    {"NoConversions", [] { return format(CFSTR("String")); }, u"String"},
+    {"EmptyFormat", [] { return format(CFSTR("")); }, u""},
+    {"WriteBackRefused",
+     [] {
+         int n = 0;
+         return format(CFSTR("%n"), &n);
+     },
+     std::nullopt},
+    {"UnknownConversionRefused", [] { return format(CFSTR("%q"), 1); }, std::nullopt},
+    {"FormatEndingInConversionRefused", [] { return format(CFSTR("String%")); }, std::nullopt},
+    {"LengthOnCharacterRefused", [] { return format(CFSTR("%lc"), 65); }, std::nullopt},
+    {"WidthOnObjectRefused", [] { return format(CFSTR("%5@"), CFSTR("x")); }, std::nullopt},
+    {"HugeWidthRefused", [] { return format(CFSTR("%99999999999d"), 1); }, std::nullopt},
+    {"NonStringObjectRefused",
+     [] {
+         const char path[] = "/";
+         CFURLRef url = CFURLCreateFromFileSystemRepresentation(
+             nullptr, reinterpret_cast<const UInt8*>(path), 1, true);
+         CFStringRef result = format(CFSTR("%@"), url);
+         CFRelease(url);
+         return result;
+     },
+     std::nullopt},
+};
+
+class CFStringFormat : public CFStringTest, public testing::WithParamInterface<FormatCase> {};
+
+TEST_P(CFStringFormat, WritesAsPrintfOrRefuses) {
+    CFStringRef result = GetParam().make();
+    if (!GetParam().expected) {
+        EXPECT_EQ(result, nullptr) << "gave " << characters(result).size() << " units";
+        CFRelease(result);
+        return;
+    }
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(characters(result), *GetParam().expected);
+    EXPECT_EQ(CFGetRetainCount(result), 1);
+    CFRelease(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(CFString, CFStringFormat, testing::ValuesIn(kFormatCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
