@@ -11,8 +11,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hostsim {
@@ -20,13 +22,33 @@ namespace hostsim {
 // A load that failed; the message names the path and what was wrong with it.
 class LoadError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    LoadError(const std::filesystem::path& path, const std::string& problem)
+        : std::runtime_error(path.string() + ": " + problem), path_(path), problem_(problem) {}
+    const std::filesystem::path& path() const noexcept { return path_; }
+    const std::string& problem() const noexcept { return problem_; }
+
+private:
+    std::filesystem::path path_;
+    std::string problem_;
 };
+
+// The unit that a string buffer holds before a plug-in writes into it, so that tests can see
+// exactly which units the plug-in wrote.
+constexpr char16_t kUnwrittenUnit = u'\uFFFF';
+
+// Units behind the stated capacity of a string buffer, also pre-filled, so that a plug-in that
+// writes past the capacity it was given spoils nothing of the host's and can be caught.
+constexpr std::size_t kStringBufferGuardUnits = 64;
 
 // One loaded plug-in: a `.fmplugin` bundle on Linux (its module reference is a bundle reference
 // made for the bundle's folder), a `.fmx` / `.fmx64` DLL on Windows (the module handle).
+//
+// Every message goes through send(), which keeps a C++ exception that escapes the entry point
+// on the host's side: it is counted with noteEscapedException() and the message has failed.
 class Plugin {
 public:
+    // Throws LoadError naming the path when it is missing, not a plug-in, not a loadable module,
+    // or has no entry point.
     static std::unique_ptr<Plugin> load(const std::filesystem::path& path);
     ~Plugin(); // unloads; sends nothing
     Plugin(const Plugin&) = delete;
@@ -39,14 +61,24 @@ public:
     // A call block for this plug-in: zeroed, with the module reference, the host version of
     // the host's settings and the message code filled in.
     FMX_ExternCallStruct makeBlock(uint8_t messageCode) const;
-    // Sends a block that the caller owns (tests build their own).
-    void send(FMX_ExternCallStruct& block);
+    // Sends a block that the caller owns (tests build their own). False when an exception
+    // escaped the entry point.
+    bool send(FMX_ExternCallStruct& block);
 
-    // The protocol messages, each in the loader's own block.
-    int32_t initialise(int16_t hostVersion);
-    void shutdown();
-    void preferences();
-    std::u16string getString(uint8_t kind, uint32_t capacity = 1024);
+    // The protocol messages, each in the loader's own block, which stays readable until the
+    // next message. initialise gives the result as the whole field reads, signed, or nothing
+    // when the message failed.
+    std::optional<int64_t> initialise(int16_t hostVersion);
+    bool shutdown();
+    bool preferences();
+    // The units up to the first zero within the capacity; nothing when the message failed or
+    // the plug-in left no zero-terminated string within the capacity.
+    std::optional<std::u16string> getString(uint8_t kind, uint32_t capacity = 1024);
+
+    // The loader's own block and string buffer as the last message left them (capacity plus
+    // kStringBufferGuardUnits units).
+    const FMX_ExternCallStruct& lastBlock() const;
+    const std::u16string& stringBuffer() const;
 
 private:
     struct Impl;
@@ -60,30 +92,56 @@ struct PluginInfo {
     std::u16string name;
     std::u16string description;
     std::u16string options;
-    int32_t initResult = 0;
+    std::string pluginId; // the options string's first four characters, when they are ASCII
+    int64_t initResult = 0;
+};
+
+// Something about one plug-in that the host could not use, or that the plug-in left wrong.
+struct PluginProblem {
+    std::filesystem::path path;
+    std::u16string name; // empty when it was never asked for, or the plug-in gave none
+    std::string problem; // what was wrong, and what the host did about it
 };
 
 // The plug-ins of a folder, loaded and initialised in name order and shut down in reverse order
-// when the set is destroyed. A file that is not a plug-in, or a plug-in that refuses to
-// initialise, is skipped and reported in problems().
+// when the set is closed or destroyed. A file that is not a plug-in, or a plug-in that refuses
+// to initialise, is skipped and reported in problems().
+//
+// A plug-in must leave no function registered once it has refused to initialise, failed, or
+// been shut down: the host would otherwise call into a module it has unloaded. The set takes
+// such leftovers out of the registry itself and reports them.
 class PluginSet {
 public:
+    // Throws LoadError when the folder is missing or not a folder.
     static std::unique_ptr<PluginSet> loadFolder(const std::filesystem::path& folder);
+    // A set of this one plug-in; throws LoadError when it cannot be loaded.
+    static std::unique_ptr<PluginSet> loadPlugin(const std::filesystem::path& plugin);
     ~PluginSet();
     PluginSet(const PluginSet&) = delete;
     PluginSet& operator=(const PluginSet&) = delete;
 
     const std::vector<PluginInfo>& plugins() const;
-    const std::vector<std::string>& problems() const;
+    const std::vector<PluginProblem>& problems() const;
+
+    // Shuts every plug-in down and unloads it, in reverse order; gives the problems that this
+    // met (an exception, functions left registered). Later calls do nothing.
+    std::vector<PluginProblem> close();
 
 private:
-    PluginSet() = default;
-    std::vector<std::unique_ptr<Plugin>> loaded_;
+    struct Member;
+    PluginSet();
+    void add(std::unique_ptr<Plugin> plugin);
+    std::vector<Member> members_;
     std::vector<PluginInfo> info_;
-    std::vector<std::string> problems_;
+    std::vector<PluginProblem> problems_;
 };
 
-// The build's plug-in folder, where fmxhost looks by default.
+// Whether a path names a plug-in of this platform by its form (a `.fmplugin` folder on Linux,
+// a `.fmx` / `.fmx64` file on Windows); it may still fail to load.
+bool isPluginPath(const std::filesystem::path& path);
+
+// The build's plug-in folder, where fmxhost looks by default; the environment variable
+// TGLOT_PLUGIN_DIR, when set and not empty, takes its place.
 std::filesystem::path defaultPluginFolder();
 
 } // namespace hostsim

@@ -1,0 +1,197 @@
+// fmxhost, the command-line host: loads the plug-ins of a folder into the stand-in host, then
+// evaluates calculations given with -e, or read line by line from standard input, and prints
+// their results. Exit status 0 when every evaluation succeeded, 1 when one failed, 2 for a
+// usage or loading error.
+#include "loader.h"
+#include "options.h"
+#include "report.h"
+#include "utf8.h"
+
+#include "../fmwrapper/hostsim.h"
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fmxhost {
+
+namespace {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitEvaluationFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr const char* kProgram = "fmxhost: ";
+constexpr const char* kPrompt = "fmx> ";
+
+bool standardInputIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdin)) != 0;
+#else
+    return isatty(STDIN_FILENO) != 0;
+#endif
+}
+
+void reportProblems(const std::vector<hostsim::PluginProblem>& problems) {
+    for (const auto& problem : problems) {
+        std::cerr << kProgram << problemText(problem) << "\n";
+    }
+}
+
+std::unique_ptr<hostsim::PluginSet> loadPlugins(const Options& options) {
+    const std::filesystem::path path =
+        options.plugins ? std::filesystem::path(*options.plugins) : hostsim::defaultPluginFolder();
+    return hostsim::isPluginPath(path) ? hostsim::PluginSet::loadPlugin(path)
+                                       : hostsim::PluginSet::loadFolder(path);
+}
+
+std::u16string expressionOf(const std::string& utf8, const std::string& where) {
+    std::size_t invalidAt = 0;
+    auto expression = utf16FromUtf8(utf8, &invalidAt);
+    if (!expression) {
+        throw UsageError(where + " is not valid UTF-8 (at byte " + std::to_string(invalidAt + 1) +
+                         ")");
+    }
+    return *expression;
+}
+
+// Evaluates one calculation and prints its result; false when it failed.
+bool evaluateAndPrint(const std::string& utf8, const std::u16string& expression, bool asUnits) {
+    const hostsim::Outcome outcome = hostsim::evaluate(expression);
+    if (outcome.code != 0) {
+        const std::string what = outcome.message.empty() ? "evaluation failed (code " +
+                                                               std::to_string(outcome.code) + ")"
+                                                         : outcome.message;
+        std::cout.flush();
+        std::cerr << kProgram << utf8 << ": " << what << "\n";
+        return false;
+    }
+    std::cout << resultText(outcome.value, asUnits) << "\n";
+    return true;
+}
+
+int evaluateArguments(const Options& options, const std::vector<std::u16string>& expressions) {
+    int status = kExitSuccess;
+    for (std::size_t i = 0; i < expressions.size(); ++i) {
+        if (!evaluateAndPrint(options.expressions[i], expressions[i], options.units)) {
+            status = kExitEvaluationFailed;
+        }
+    }
+    return status;
+}
+
+bool isBlank(const std::string& line) {
+    return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+int evaluateStandardInput(const Options& options) {
+    const bool interactive = standardInputIsTerminal();
+    int status = kExitSuccess;
+    std::string line;
+    for (unsigned long number = 1;; ++number) {
+        if (interactive) {
+            std::cerr << kPrompt << std::flush;
+        }
+        if (!std::getline(std::cin, line)) {
+            break;
+        }
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back(); // a line of a file with CR LF line ends
+        }
+        if (isBlank(line)) {
+            continue;
+        }
+        const std::u16string expression =
+            expressionOf(line, "standard input, line " + std::to_string(number));
+        if (!evaluateAndPrint(line, expression, options.units)) {
+            status = kExitEvaluationFailed;
+        }
+    }
+    if (interactive) {
+        std::cerr << "\n";
+    }
+    return status;
+}
+
+std::vector<std::u16string> expressionsOf(const Options& options) {
+    std::vector<std::u16string> expressions;
+    for (std::size_t i = 0; i < options.expressions.size(); ++i) {
+        expressions.push_back(
+            expressionOf(options.expressions[i], "expression " + std::to_string(i + 1)));
+    }
+    return expressions;
+}
+
+void applySettings(const Options& options) {
+    if (options.hostVersion) {
+        hostsim::setHostVersion(*options.hostVersion);
+    }
+    if (options.defaultEncoding) {
+        hostsim::setDefaultEncoding(*options.defaultEncoding);
+    }
+}
+
+int runWithPlugins(const Options& options, const std::vector<std::u16string>& expressions) {
+    applySettings(options);
+    const auto plugins = loadPlugins(options);
+    reportProblems(plugins->problems());
+    if (options.info) {
+        printInfo(std::cout, *plugins, hostsim::registeredFunctions());
+    }
+    int status = kExitSuccess;
+    if (!expressions.empty()) {
+        status = evaluateArguments(options, expressions);
+    } else if (!options.info) {
+        status = evaluateStandardInput(options);
+    }
+    reportProblems(plugins->close());
+    return status;
+}
+
+int finish(int status) {
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << kProgram << "cannot write standard output\n";
+        return kExitUsage;
+    }
+    return status;
+}
+
+int run(const std::vector<std::string>& arguments) {
+    try {
+        const Options options = parseOptions(arguments);
+        if (options.help) {
+            std::cout << usageText();
+            return finish(kExitSuccess);
+        }
+        return finish(runWithPlugins(options, expressionsOf(options)));
+    } catch (const UsageError& error) {
+        std::cerr << kProgram << error.what() << "\n"
+                  << "Try 'fmxhost --help' for more information.\n";
+    } catch (const hostsim::LoadError& error) {
+        std::cerr << kProgram << error.what() << "\n";
+    }
+    return finish(kExitUsage);
+}
+
+} // namespace
+
+} // namespace fmxhost
+
+int main(int argc, char** argv) {
+    try {
+        return fmxhost::run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        std::cerr << "fmxhost: " << error.what() << "\n";
+    } catch (...) {
+        std::cerr << "fmxhost: unexpected failure\n";
+    }
+    return 2;
+}

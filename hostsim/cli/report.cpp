@@ -1,0 +1,108 @@
+// fmxhost's output formats: result lines, the --info listing and problem reports.
+#include "report.h"
+
+#include "utf8.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+
+namespace fmxhost {
+
+namespace {
+
+std::string parameterCount(const hostsim::RegisteredFunction& function) {
+    if (function.minArgs == function.maxArgs) {
+        return std::to_string(function.minArgs) +
+               (function.minArgs == 1 ? " parameter" : " parameters");
+    }
+    return std::to_string(function.minArgs) + " to " + std::to_string(function.maxArgs) +
+           " parameters";
+}
+
+using FunctionsById = std::map<std::string, std::vector<hostsim::RegisteredFunction>>;
+
+FunctionsById groupById(const std::vector<hostsim::RegisteredFunction>& functions) {
+    FunctionsById groups;
+    for (const auto& function : functions) {
+        groups[function.pluginId].push_back(function);
+    }
+    return groups;
+}
+
+void printFunctions(std::ostream& out, const std::string& id,
+                    const std::vector<hostsim::RegisteredFunction>& functions) {
+    out << "  functions registered under " << id << ":\n";
+    for (const auto& function : functions) {
+        out << "    " << function.functionId << "  " << utf8FromUtf16(function.prototype) << "  ("
+            << parameterCount(function) << ")\n";
+    }
+}
+
+void printPlugin(std::ostream& out, const hostsim::PluginInfo& plugin,
+                 const FunctionsById& groups) {
+    out << utf8FromUtf16(plugin.name) << "\n"
+        << "  path:        " << plugin.path.string() << "\n"
+        << "  description: " << utf8FromUtf16(plugin.description) << "\n"
+        << "  options:     " << utf8FromUtf16(plugin.options) << "\n";
+    const auto group = groups.find(plugin.pluginId);
+    if (plugin.pluginId.empty() || group == groups.end()) {
+        out << "  no functions registered\n";
+    } else {
+        printFunctions(out, plugin.pluginId, group->second);
+    }
+}
+
+} // namespace
+
+std::string unitsText(std::u16string_view units) {
+    std::string text;
+    char unit[16];
+    for (char16_t code : units) {
+        std::snprintf(unit, sizeof unit, "U+%04X", static_cast<unsigned>(code));
+        text += text.empty() ? "" : " ";
+        text += unit;
+    }
+    return text;
+}
+
+std::string resultText(const hostsim::Value& value, bool asUnits) {
+    return asUnits ? unitsText(value.text) : utf8FromUtf16(value.text);
+}
+
+std::string problemText(const hostsim::PluginProblem& problem) {
+    std::string text = problem.path.string();
+    if (!problem.name.empty()) {
+        text += " (" + utf8FromUtf16(problem.name) + ")";
+    }
+    return text + ": " + problem.problem;
+}
+
+void printInfo(std::ostream& out, const hostsim::PluginSet& plugins,
+               const std::vector<hostsim::RegisteredFunction>& functions) {
+    const FunctionsById groups = groupById(functions);
+    std::set<std::string> shown;
+    bool first = true;
+    for (const auto& plugin : plugins.plugins()) {
+        out << (first ? "" : "\n");
+        first = false;
+        printPlugin(out, plugin, groups);
+        shown.insert(plugin.pluginId);
+    }
+    for (const auto& [id, group] : groups) {
+        if (shown.count(id) == 0) {
+            out << (first ? "" : "\n") << "(no loaded plug-in has the ID " << id << ")\n";
+            first = false;
+            printFunctions(out, id, group);
+        }
+    }
+    for (const auto& problem : plugins.problems()) {
+        out << (first ? "" : "\n") << "problem: " << problemText(problem) << "\n";
+        first = false;
+    }
+    if (first) {
+        out << "no plug-ins loaded\n";
+    }
+}
+
+} // namespace fmxhost

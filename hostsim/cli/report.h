@@ -1,0 +1,30 @@
+// What fmxhost writes: results as UTF-8 text or as code units, the --info listing of plug-ins
+// and their functions, and the one-line reports of plug-ins that were skipped or misbehaved.
+#ifndef TGLOT_HOSTSIM_CLI_REPORT_H
+#define TGLOT_HOSTSIM_CLI_REPORT_H
+
+#include "loader.h"
+
+#include "../fmwrapper/hostsim.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace fmxhost {
+
+// "U+0061 U+00E9": each code unit, four hex digits or more, separated by one blank.
+std::string unitsText(std::u16string_view units);
+
+// A result's line, without its newline.
+std::string resultText(const hostsim::Value& value, bool asUnits);
+
+// "<path> (<name>): <problem>".
+std::string problemText(const hostsim::PluginProblem& problem);
+
+void printInfo(std::ostream& out, const hostsim::PluginSet& plugins,
+               const std::vector<hostsim::RegisteredFunction>& functions);
+
+} // namespace fmxhost
+
+#endif // TGLOT_HOSTSIM_CLI_REPORT_H

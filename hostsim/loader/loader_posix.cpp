@@ -1,0 +1,133 @@
+// Loading a `.fmplugin` bundle on Linux: the bundle is a folder <name>.fmplugin whose module is
+// Contents/MacOS/<name>, mapped with dlopen; its module reference is a Core Foundation bundle
+// reference made for the folder, created at load and released at unload.
+#include "module.h"
+
+#include <CoreFoundation/CoreFoundation.h>
+#include <dlfcn.h>
+
+#include <memory>
+#include <string>
+#include <system_error>
+#include <type_traits>
+
+namespace hostsim {
+
+namespace {
+
+constexpr const char* kBundleExtension = ".fmplugin";
+constexpr const char* kEntryPointName = "FMExternCallProc";
+
+// The sanitizer build keeps unloaded plug-ins mapped, so that leak reports can name their code.
+#ifdef TGLOT_KEEP_PLUGINS_MAPPED
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+#else
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL;
+#endif
+
+struct ModuleCloser {
+    void operator()(void* module) const { dlclose(module); }
+};
+using ModuleHandle = std::unique_ptr<void, ModuleCloser>;
+
+struct BundleReleaser {
+    void operator()(const void* bundle) const { CFRelease(bundle); }
+};
+using BundleHandle = std::unique_ptr<std::remove_pointer_t<CFBundleRef>, BundleReleaser>;
+
+// "a/b.fmplugin/" and "a/b.fmplugin" name the same bundle.
+std::filesystem::path withoutTrailingSeparator(const std::filesystem::path& path) {
+    return path.has_filename() ? path : path.parent_path();
+}
+
+[[noreturn]] void fail(const std::filesystem::path& path, const std::string& problem) {
+    throw LoadError(path, problem);
+}
+
+std::filesystem::path moduleOfBundle(const std::filesystem::path& bundle) {
+    std::error_code error;
+    if (!std::filesystem::exists(bundle, error)) {
+        fail(bundle, "no such file or folder");
+    }
+    if (!std::filesystem::is_directory(bundle, error) || bundle.extension() != kBundleExtension) {
+        fail(bundle,
+             std::string("not a plug-in bundle (a folder named <name>") + kBundleExtension + ")");
+    }
+    const auto relative = std::filesystem::path("Contents") / "MacOS" / bundle.stem();
+    if (!std::filesystem::is_regular_file(bundle / relative, error)) {
+        fail(bundle, "not a plug-in bundle: " + relative.string() + " is missing");
+    }
+    return bundle / relative;
+}
+
+ModuleHandle openModule(const std::filesystem::path& bundle, const std::filesystem::path& file) {
+    dlerror();
+    ModuleHandle module(dlopen(file.c_str(), kOpenFlags));
+    if (!module) {
+        const char* why = dlerror();
+        fail(bundle, std::string("not a loadable module: ") + (why ? why : "dlopen failed"));
+    }
+    return module;
+}
+
+FMX_ExternCallProc findEntryPoint(const std::filesystem::path& bundle, void* module) {
+    dlerror();
+    void* symbol = dlsym(module, kEntryPointName);
+    if (symbol == nullptr) {
+        fail(bundle, std::string("no entry point ") + kEntryPointName);
+    }
+    return reinterpret_cast<FMX_ExternCallProc>(symbol);
+}
+
+BundleHandle makeBundleReference(const std::filesystem::path& bundle) {
+    const std::string folder = bundle.string();
+    CFURLRef url = CFURLCreateFromFileSystemRepresentation(
+        nullptr, reinterpret_cast<const UInt8*>(folder.data()), static_cast<CFIndex>(folder.size()),
+        true);
+    if (url == nullptr) {
+        fail(bundle, "cannot make a bundle reference");
+    }
+    BundleHandle reference(CFBundleCreate(nullptr, url));
+    CFRelease(url);
+    if (!reference) {
+        fail(bundle, "cannot make a bundle reference");
+    }
+    return reference;
+}
+
+} // namespace
+
+bool isPluginPath(const std::filesystem::path& path) {
+    return withoutTrailingSeparator(path).extension() == kBundleExtension;
+}
+
+namespace detail {
+
+struct PluginModule::Handles {
+    ModuleHandle module;
+    FMX_ExternCallProc entry = nullptr;
+    BundleHandle bundle;
+};
+
+PluginModule::PluginModule(const std::filesystem::path& path)
+    : handles_(std::make_unique<Handles>()) {
+    const auto bundle = withoutTrailingSeparator(path);
+    const auto file = moduleOfBundle(bundle);
+    handles_->module = openModule(bundle, file);
+    handles_->entry = findEntryPoint(bundle, handles_->module.get());
+    handles_->bundle = makeBundleReference(bundle);
+}
+
+PluginModule::~PluginModule() = default;
+
+FMX_ExternCallProc PluginModule::entry() const {
+    return handles_->entry;
+}
+
+void* PluginModule::moduleRef() const {
+    return handles_->bundle.get();
+}
+
+} // namespace detail
+
+} // namespace hostsim

@@ -1,0 +1,393 @@
+// Tests of fmxhost as its users meet it, run as a subprocess: arguments and standard input in,
+// standard output, standard error and exit status out; and of its UTF-8 conversion, against
+// every scalar value and a table of ill-formed sequences.
+#include "utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path pluginDir() {
+    const char* dir = std::getenv("TGLOT_PLUGIN_DIR");
+    return dir != nullptr ? fs::path(dir) : fs::path(TGLOT_BUILD_PLUGIN_DIR);
+}
+fs::path probePath() {
+    return pluginDir() / "Probe.fmplugin";
+}
+
+struct Finished {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+// Runs fmxhost with these arguments and this standard input; its output goes through files, so
+// that no pipe can fill up.
+Finished runFmxhost(const fs::path& scratch, const std::vector<std::string>& arguments,
+                    const std::string& input) {
+    const fs::path in = scratch / "stdin", out = scratch / "stdout", err = scratch / "stderr";
+    std::ofstream(in, std::ios::binary) << input;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> argv{FMXHOST_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (auto& argument : argv) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    pid_t pid = 0;
+    Finished run;
+    if (posix_spawn(&pid, FMXHOST_PATH, &actions, nullptr, pointers.data(), environ) == 0) {
+        int wait = 0;
+        waitpid(pid, &wait, 0);
+        run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = readFile(out);
+    run.err = readFile(err);
+    return run;
+}
+
+struct CliRow {
+    std::string label;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string out; // the whole of standard output, or a fragment when outIsFragment
+    int status;
+    std::string errFragment; // empty: standard error must be empty
+    bool outIsFragment = false;
+};
+
+class FmxhostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch_ = fs::temp_directory_path() /
+                   ("cli_test_" + std::to_string(getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_ / "io");
+    }
+    void TearDown() override { fs::remove_all(scratch_); }
+
+    // A plug-in folder holding the probe and a bundle whose module is a text file.
+    fs::path folderWithABrokenPlugin() {
+        const fs::path folder = scratch_ / "plugins";
+        fs::create_directories(folder / "Broken.fmplugin" / "Contents" / "MacOS");
+        std::ofstream(folder / "Broken.fmplugin" / "Contents" / "MacOS" / "Broken")
+            << "not a module\n";
+        fs::create_directory_symlink(probePath(), folder / "Probe.fmplugin");
+        return folder;
+    }
+
+    void check(const std::vector<CliRow>& rows) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.label);
+            const Finished run = runFmxhost(scratch_ / "io", row.arguments, row.input);
+            if (row.outIsFragment) {
+                EXPECT_NE(run.out.find(row.out), std::string::npos) << run.out;
+            } else {
+                EXPECT_EQ(run.out, row.out);
+            }
+            EXPECT_EQ(run.status, row.status) << run.err;
+            if (row.errFragment.empty()) {
+                EXPECT_EQ(run.err, "");
+            } else {
+                EXPECT_NE(run.err.find(row.errFragment), std::string::npos) << run.err;
+            }
+        }
+    }
+
+    fs::path scratch_;
+};
+
+TEST_F(FmxhostTest, EvaluatesExpressionsAndPrintsTheirResults) {
+    const std::string probe = "--plugins=" + probePath().string();
+    check({
+        {"text literal escapes through the probe",
+         {probe, "-e", R"(External ( "Probe_Echo" ; "a\"b\\c\¶d¶e" ))"},
+         "",
+         "a\"b\\c\xC2\xB6"
+         "d\re\n",
+         0,
+         ""},
+        {"code units in hex",
+         {probe, "-e", R"(External ( "Probe_Hex" ; "é" ))"},
+         "",
+         "00E9\n",
+         0,
+         ""},
+        {"a number result", {probe, "-e", R"(External("Probe_Number";"abc"))"}, "", "3\n", 0, ""},
+        {"several -e in order",
+         {probe, "-e", R"("x")", "-e", R"("y" & "z")"},
+         "",
+         "x\nyz\n",
+         0,
+         ""},
+        {"a character outside the BMP",
+         {probe, "-e", "\"\xF0\x9F\x98\x80\""},
+         "",
+         "\xF0\x9F\x98\x80\n",
+         0,
+         ""},
+        {"--units",
+         {probe, "--units", "-e", "\"a\xC3\xA9\xF0\x9F\x98\x80\""},
+         "",
+         "U+0061 U+00E9 U+D83D U+DE00\n",
+         0,
+         ""},
+        {"--units of an empty result", {probe, "--units", "-e", R"("")"}, "", "\n", 0, ""},
+        {"the default plug-in folder",
+         {"-e", R"(External ( "Probe_Echo" ; "x" ))"},
+         "",
+         "x\n",
+         0,
+         ""},
+    });
+}
+
+TEST_F(FmxhostTest, AFailedEvaluationSaysWhatFailedAndTheOthersStillRun) {
+    const std::string probe = "--plugins=" + probePath().string();
+    check({
+        {"syntax error", {probe, "-e", R"("abc" &)"}, "", "", 1, "fmxhost: \"abc\" &: "},
+        {"unknown function", {probe, "-e", "Nonesuch ( 1 )"}, "", "", 1, "Nonesuch"},
+        {"unknown external function",
+         {probe, "-e", R"(External ( "Probe_Nonesuch" ; 1 ))"},
+         "",
+         "",
+         1,
+         "Probe_Nonesuch"},
+        {"later expressions still run",
+         {probe, "-e", "Nonesuch ( 1 )", "-e", R"("ok")"},
+         "",
+         "ok\n",
+         1,
+         "fmxhost: Nonesuch ( 1 ): "},
+    });
+}
+
+TEST_F(FmxhostTest, ASyntaxErrorNamesItsPosition) {
+    const Finished run = runFmxhost(
+        scratch_ / "io", {"--plugins=" + probePath().string(), "-e", "\"a\" & & \"b\""}, "");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find_first_of("0123456789"), std::string::npos) << run.err;
+}
+
+TEST_F(FmxhostTest, UsageAndLoadingErrorsExitWithTwo) {
+    const fs::path missing = scratch_ / "no-such-folder";
+    const fs::path broken = folderWithABrokenPlugin() / "Broken.fmplugin";
+    check({
+        {"a missing plug-in folder",
+         {"--plugins", missing.string(), "-e", "1"},
+         "",
+         "",
+         2,
+         missing.string() + ": no such plug-in folder"},
+        {"a file that is not a plug-in",
+         {"--plugins", broken.string(), "-e", "1"},
+         "",
+         "",
+         2,
+         broken.string() + ": not a loadable module"},
+        {"an unknown option", {"--bogus"}, "", "", 2, "unknown option '--bogus'"},
+        {"-e without its expression", {"-e"}, "", "", 2, "-e needs a value"},
+        {"a stray argument", {"1 + 1"}, "", "", 2, "unexpected argument '1 + 1'"},
+        {"a host version that is no number",
+         {"--host-version", "5x", "-e", "1"},
+         "",
+         "",
+         2,
+         "--host-version: '5x' is not a whole number"},
+        {"a host version out of range",
+         {"--host-version", "40000", "-e", "1"},
+         "",
+         "",
+         2,
+         "--host-version: '40000'"},
+        {"an unknown encoding",
+         {"--default-encoding", "utf-8", "-e", "1"},
+         "",
+         "",
+         2,
+         "unknown encoding 'utf-8'; one of: utf8, dos, windows-1252"},
+        {"\"default\" cannot stand for itself",
+         {"--default-encoding", "default", "-e", "1"},
+         "",
+         "",
+         2,
+         "unknown encoding 'default'"},
+        {"a flag given a value", {"--info=yes"}, "", "", 2, "--info takes no value"},
+        {"an expression that is not UTF-8",
+         {"-e", "\"\xC3(\""},
+         "",
+         "",
+         2,
+         "expression 1 is not valid UTF-8 (at byte 2)"},
+    });
+}
+
+TEST_F(FmxhostTest, AcceptsTheHostSettings) {
+    const std::string probe = "--plugins=" + probePath().string();
+    check({
+        {"host version", {probe, "--host-version", "60", "-e", R"("ok")"}, "", "ok\n", 0, ""},
+        {"default encoding by its table name, in any case",
+         {probe, "--default-encoding", "X-Mac-Roman", "-e", R"("ok")"},
+         "",
+         "ok\n",
+         0,
+         ""},
+        {"--help", {"--help"}, "", "Usage: fmxhost", 0, "", true},
+    });
+}
+
+TEST_F(FmxhostTest, ReadsStandardInputLineByLine) {
+    const std::string probe = "--plugins=" + probePath().string();
+    check({
+        {"two lines, blank ones skipped",
+         {probe},
+         "\"a\"\n\n   \nExternal ( \"Probe_Hex\" ; \"\xC3\xA9\" )\n",
+         "a\n00E9\n",
+         0,
+         ""},
+        {"CR LF line ends and no final line end", {probe}, "\"a\"\r\n\"b\"", "a\nb\n", 0, ""},
+        {"a failing line",
+         {probe},
+         "Nonesuch ( 1 )\n\"b\"\n",
+         "b\n",
+         1,
+         "fmxhost: Nonesuch ( 1 ): "},
+        {"a line that is not UTF-8 stops the input",
+         {probe},
+         "\"a\"\n\"\xFF\"\n\"b\"\n",
+         "a\n",
+         2,
+         "standard input, line 2 is not valid UTF-8"},
+        {"--units", {probe, "--units"}, "\"\xC3\xA9\"\n", "U+00E9\n", 0, ""},
+    });
+}
+
+TEST_F(FmxhostTest, InfoListsThePluginsAndTheirFunctions) {
+    const std::string probe = "--plugins=" + probePath().string();
+    const std::vector<std::string> fragments = {
+        "Transglot Probe Plug-In\n",
+        "  options:     PRBE1nnYnnn\n",
+        "  functions registered under PRBE:\n",
+        "    1  Probe_Echo( text )  (1 parameter)\n",
+        "    2  Probe_Hex( text )  (1 parameter)\n",
+        "    3  Probe_Number( text )  (1 parameter)\n",
+    };
+    const Finished run = runFmxhost(scratch_ / "io", {probe, "--info"}, "\"not read\"\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    for (const auto& fragment : fragments) {
+        EXPECT_NE(run.out.find(fragment), std::string::npos) << fragment << "\n" << run.out;
+    }
+    EXPECT_EQ(run.out.find("not read"), std::string::npos) << "--info alone reads no input";
+}
+
+TEST_F(FmxhostTest, APluginThatCannotBeLoadedIsReportedAndTheOthersWork) {
+    const fs::path folder = folderWithABrokenPlugin();
+    const std::string problem = (folder / "Broken.fmplugin").string() + ": not a loadable module";
+    check({
+        {"evaluations go on",
+         {"--plugins", folder.string(), "-e", R"(External("Probe_Echo";"x"))"},
+         "",
+         "x\n",
+         0,
+         problem},
+        {"--info lists the problem",
+         {"--plugins", folder.string(), "--info"},
+         "",
+         "problem: " + problem,
+         0,
+         problem,
+         true},
+    });
+}
+
+// ---- UTF-8 conversion ----
+
+TEST(Utf8, EveryScalarValueSurvivesTheRoundTrip) {
+    for (char32_t scalar = 0; scalar <= 0x10FFFF; ++scalar) {
+        if (scalar >= 0xD800 && scalar <= 0xDFFF) {
+            continue;
+        }
+        std::u16string units;
+        if (scalar < 0x10000) {
+            units.push_back(static_cast<char16_t>(scalar));
+        } else {
+            units.push_back(static_cast<char16_t>(0xD800 + ((scalar - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((scalar - 0x10000) & 0x3FF)));
+        }
+        const std::string bytes = fmxhost::utf8FromUtf16(units);
+        const std::size_t expectedLength = scalar < 0x80      ? 1
+                                           : scalar < 0x800   ? 2
+                                           : scalar < 0x10000 ? 3
+                                                              : 4;
+        ASSERT_EQ(bytes.size(), expectedLength) << std::hex << scalar;
+        ASSERT_EQ(fmxhost::utf16FromUtf8(bytes), units) << std::hex << scalar;
+    }
+}
+
+TEST(Utf8, IllFormedSequencesAreRefusedWhereTheyBegin) {
+    struct Row {
+        const char* label;
+        std::string bytes;
+        std::size_t invalidAt;
+    };
+    const Row rows[] = {
+        {"lone continuation byte", "a\x80", 1},
+        {"overlong two bytes", "\xC0\x80", 0},
+        {"overlong three bytes", "ab\xE0\x80\x80", 2},
+        {"overlong four bytes", "\xF0\x80\x80\x80", 0},
+        {"surrogate", "\xED\xA0\x80", 0},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", 0},
+        {"cut at the end", "x\xE2\x82", 1},
+        {"continuation missing", "\xE2(\xAC", 0},
+        {"five-byte lead", "\xF8\x88\x80\x80\x80", 0},
+        {"byte FF", "\xFF", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::size_t invalidAt = 99;
+        EXPECT_EQ(fmxhost::utf16FromUtf8(row.bytes, &invalidAt), std::nullopt);
+        EXPECT_EQ(invalidAt, row.invalidAt);
+    }
+}
+
+TEST(Utf8, UnpairedSurrogatesAreWrittenAsReplacementCharacters) {
+    EXPECT_EQ(fmxhost::utf8FromUtf16(u"a\xD800"
+                                     "b"),
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(fmxhost::utf8FromUtf16(u"\xDC00\xD800"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(fmxhost::utf8FromUtf16(u"\xD83D"), "\xEF\xBF\xBD");
+}
+
+} // namespace

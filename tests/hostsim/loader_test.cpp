@@ -1,0 +1,401 @@
+// Tests of the loader: loading the probe and the fixture plug-ins, the messages of the protocol
+// in the loader's own block, the plug-in set's order and its handling of plug-ins that refuse,
+// throw or leave functions registered, and the load errors that name the path.
+#include "loader.h"
+
+#include "../../hostsim/fmwrapper/hostsim.h"
+#include "cf_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using hostsim::LoadError;
+using hostsim::Plugin;
+using hostsim::PluginSet;
+
+constexpr const char* kModeVariable = "TGLOT_FAULTY_MODE";
+
+fs::path pluginDir() {
+    const char* dir = std::getenv("TGLOT_PLUGIN_DIR");
+    return dir != nullptr ? fs::path(dir) : fs::path(TGLOT_BUILD_PLUGIN_DIR);
+}
+fs::path probePath() {
+    return pluginDir() / "Probe.fmplugin";
+}
+fs::path fixturePath(const std::string& name) {
+    return fs::path(TGLOT_FIXTURE_PLUGIN_DIR) / (name + ".fmplugin");
+}
+
+std::vector<hostsim::RegisteredFunction> functionsOf(const std::string& id) {
+    std::vector<hostsim::RegisteredFunction> found;
+    for (const auto& function : hostsim::registeredFunctions()) {
+        if (function.pluginId == id) {
+            found.push_back(function);
+        }
+    }
+    return found;
+}
+
+// Every test starts from a fresh host, with the faulty fixture well-behaved, and a scratch folder.
+class LoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hostsim::resetControls();
+        unsetenv(kModeVariable);
+        scratch_ =
+            fs::temp_directory_path() /
+            ("loader_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(scratch_);
+        fs::create_directories(scratch_);
+    }
+    void TearDown() override {
+        unsetenv(kModeVariable);
+        fs::remove_all(scratch_);
+        hostsim::resetControls();
+    }
+    static void setMode(const char* mode) { setenv(kModeVariable, mode, 1); }
+
+    // A plug-in folder of links to these bundles.
+    fs::path folderOf(const std::vector<fs::path>& bundles) {
+        for (const auto& bundle : bundles) {
+            fs::create_directory_symlink(bundle, scratch_ / bundle.filename());
+        }
+        return scratch_;
+    }
+    fs::path writeFile(const fs::path& relative, const std::string& contents) {
+        const fs::path file = scratch_ / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << contents;
+        return file;
+    }
+
+    fs::path scratch_;
+};
+
+// ---- One plug-in and its messages ----
+
+TEST_F(LoaderTest, LoadsTheProbeWithABundleReferenceForItsFolder) {
+    const long bundlesBefore = hostsim::cf::liveCounts().bundles;
+    {
+        auto probe = Plugin::load(probePath());
+        EXPECT_EQ(probe->path(), probePath());
+        EXPECT_NE(probe->entry(), nullptr);
+        ASSERT_NE(probe->moduleRef(), nullptr);
+        EXPECT_EQ(hostsim::cf::liveCounts().bundles, bundlesBefore + 1);
+        const FMX_ExternCallStruct block = probe->makeBlock(FMX_MessageGetString);
+        EXPECT_EQ(block.moduleRef, probe->moduleRef());
+        EXPECT_EQ(block.messageCode, FMX_MessageGetString);
+        EXPECT_EQ(block.hostVersion, hostsim::hostVersion());
+    }
+    EXPECT_EQ(hostsim::cf::liveCounts().bundles, bundlesBefore) << "unloading releases it";
+}
+
+TEST_F(LoaderTest, ATrailingSeparatorNamesTheSameBundle) {
+    EXPECT_NE(Plugin::load(probePath().string() + "/")->entry(), nullptr);
+}
+
+struct StringRow {
+    uint8_t kind;
+    uint32_t capacity;
+    std::optional<std::u16string> expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const StringRow& row) {
+    return out << "kind " << int(row.kind) << ", capacity " << row.capacity;
+}
+
+TEST_F(LoaderTest, GetStringGivesWhatTheProbeWroteWithinTheCapacity) {
+    const StringRow rows[] = {
+        {FMX_StringKindName, 1024, u"Transglot Probe Plug-In"},
+        {FMX_StringKindOptions, 1024, u"PRBE1nnYnnn"},
+        {FMX_StringKindOptions, 12, u"PRBE1nnYnnn"},
+        {FMX_StringKindName, 5, u"Tran"}, // the probe cuts to what fits with its zero
+        {FMX_StringKindName, 1, u""},
+        {130, 1024, std::nullopt}, // an unknown kind: nothing written, so no string
+    };
+    auto probe = Plugin::load(probePath());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(probe->getString(row.kind, row.capacity), row.expected);
+        const std::u16string& buffer = probe->stringBuffer();
+        ASSERT_EQ(buffer.size(), row.capacity + hostsim::kStringBufferGuardUnits);
+        const std::size_t written = row.expected ? row.expected->size() + 1 : 0;
+        EXPECT_EQ(buffer.find_first_not_of(hostsim::kUnwrittenUnit, written), std::u16string::npos)
+            << "nothing written behind the terminating zero";
+        EXPECT_EQ(probe->lastBlock().stringKind, row.kind);
+        EXPECT_EQ(probe->lastBlock().resultOrBuffer, reinterpret_cast<intptr_t>(buffer.data()));
+    }
+    const auto description = probe->getString(FMX_StringKindPreferences);
+    ASSERT_TRUE(description.has_value());
+    EXPECT_FALSE(description->empty());
+}
+
+TEST_F(LoaderTest, AStringWithoutTerminatingZeroIsNoString) {
+    setMode("unterminated");
+    auto faulty = Plugin::load(fixturePath("Faulty"));
+    EXPECT_EQ(faulty->getString(FMX_StringKindName, 8), std::nullopt);
+    EXPECT_EQ(faulty->stringBuffer().substr(0, 9), u"xxxxxxxx\uFFFF");
+}
+
+TEST_F(LoaderTest, InitialiseSendsTheVersionAndReadsTheWholeResultSigned) {
+    setMode("answer-version");
+    auto faulty = Plugin::load(fixturePath("Faulty"));
+    for (int16_t version : {int16_t{50}, int16_t{255}, int16_t{256}, int16_t{-1},
+                            std::numeric_limits<int16_t>::min()}) {
+        SCOPED_TRACE(version);
+        EXPECT_EQ(faulty->initialise(version), std::optional<int64_t>(version));
+        EXPECT_EQ(faulty->lastBlock().messageCode, FMX_MessageInit);
+        EXPECT_EQ(faulty->lastBlock().moduleRef, faulty->moduleRef());
+    }
+}
+
+TEST_F(LoaderTest, AResultWrittenIntoTheLowHalfOnlyReadsAsItsUnsignedValue) {
+    if (sizeof(intptr_t) == 4) {
+        GTEST_SKIP() << "the field is 32 bits wide here";
+    }
+    setMode("low-half");
+    auto faulty = Plugin::load(fixturePath("Faulty"));
+    EXPECT_EQ(faulty->initialise(50), std::optional<int64_t>(0xFFFFFFFFLL));
+}
+
+TEST_F(LoaderTest, TheProbeRegistersOnInitialiseAndUnregistersOnShutdown) {
+    auto probe = Plugin::load(probePath());
+    ASSERT_EQ(probe->initialise(hostsim::hostVersion()), std::optional<int64_t>(51));
+    const auto functions = functionsOf("PRBE");
+    ASSERT_EQ(functions.size(), 3u);
+    const std::u16string prototypes[] = {u"Probe_Echo( text )", u"Probe_Hex( text )",
+                                         u"Probe_Number( text )"};
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(functions[i].functionId, static_cast<int16_t>(i + 1));
+        EXPECT_EQ(functions[i].prototype, prototypes[i]);
+        EXPECT_EQ(functions[i].name, prototypes[i].substr(0, prototypes[i].find(u'(')));
+        EXPECT_EQ(functions[i].minArgs, 1);
+        EXPECT_EQ(functions[i].maxArgs, 1);
+    }
+    EXPECT_TRUE(probe->shutdown());
+    EXPECT_TRUE(functionsOf("PRBE").empty());
+    EXPECT_EQ(hostsim::escapedExceptions(), 0u);
+}
+
+TEST_F(LoaderTest, TheProbeRollsBackWhenARegistrationIsRefused) {
+    hostsim::refuseRegistration(3);
+    auto probe = Plugin::load(probePath());
+    EXPECT_EQ(probe->initialise(hostsim::hostVersion()), std::optional<int64_t>(-2));
+    EXPECT_TRUE(functionsOf("PRBE").empty());
+}
+
+struct ProbeCall {
+    const char16_t* function;
+    hostsim::Value parameter;
+    hostsim::Value expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const ProbeCall& call) {
+    return out << "function " << std::u16string(call.function).size() << " units, parameter of "
+               << call.parameter.text.size() << " units";
+}
+
+TEST_F(LoaderTest, TheProbesFunctionsShowTheirParameter) {
+    using hostsim::Value;
+    const ProbeCall calls[] = {
+        {u"Probe_Echo", Value::ofText(u"a\"b\\c\u00B6d\re", "de_DE"),
+         Value::ofText(u"a\"b\\c\u00B6d\re", "de_DE")},
+        {u"Probe_Echo", Value::ofText(u""), Value::ofText(u"")},
+        {u"Probe_Hex", Value::ofText(u"\u00C3\u00A9", "fr_FR"),
+         Value::ofText(u"00C3 00A9", "fr_FR")},
+        {u"Probe_Hex", Value::ofText(u"\U0001F600\u000D"), Value::ofText(u"D83D DE00 000D")},
+        {u"Probe_Hex", Value::ofText(u""), Value::ofText(u"")},
+        {u"Probe_Number", Value::ofText(u"abc"), Value::ofNumber("3")},
+        {u"Probe_Number", Value::ofText(u"\U0001F600"), Value::ofNumber("2")},
+        {u"Probe_Number", Value::ofText(u""), Value::ofNumber("0")},
+    };
+    auto probe = Plugin::load(probePath());
+    ASSERT_EQ(probe->initialise(hostsim::hostVersion()), std::optional<int64_t>(51));
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call);
+        const hostsim::Outcome outcome = hostsim::callFunction(call.function, {call.parameter});
+        EXPECT_EQ(outcome.code, 0) << outcome.message;
+        EXPECT_EQ(outcome.value, call.expected);
+    }
+    EXPECT_TRUE(probe->shutdown());
+    EXPECT_EQ(hostsim::escapedExceptions(), 0u);
+    EXPECT_EQ(hostsim::liveObjects().total(), 0);
+}
+
+TEST_F(LoaderTest, AnExceptionOutOfTheEntryPointIsCountedAndFailsTheMessage) {
+    setMode("throw");
+    auto faulty = Plugin::load(fixturePath("Faulty"));
+    EXPECT_EQ(faulty->getString(FMX_StringKindName), std::nullopt);
+    EXPECT_EQ(faulty->initialise(50), std::nullopt);
+    EXPECT_FALSE(faulty->shutdown());
+    EXPECT_FALSE(faulty->preferences());
+    EXPECT_EQ(hostsim::escapedExceptions(), 4u);
+}
+
+// ---- Load errors ----
+
+struct LoadErrorRow {
+    std::string label;
+    fs::path path;
+    std::string problem; // a fragment of what the error says
+};
+
+TEST_F(LoaderTest, ALoadThatFailsNamesThePathAndTheProblem) {
+    const fs::path plainFolder = scratch_ / "Plain";
+    fs::create_directories(plainFolder);
+    const fs::path emptyBundle = scratch_ / "Empty.fmplugin";
+    fs::create_directories(emptyBundle / "Contents" / "MacOS");
+    writeFile("Text.fmplugin/Contents/MacOS/Text", "not a module\n");
+    const fs::path file = writeFile("file.fmplugin", "a file, not a folder\n");
+
+    const LoadErrorRow rows[] = {
+        {"missing path", scratch_ / "Missing.fmplugin", "no such file or folder"},
+        {"folder without the extension", plainFolder, "not a plug-in bundle"},
+        {"file with the extension", file, "not a plug-in bundle"},
+        {"bundle without its module", emptyBundle, "Contents/MacOS/Empty is missing"},
+        {"text file as the module", scratch_ / "Text.fmplugin", "not a loadable module"},
+        {"module without the entry point", fixturePath("NoEntry"),
+         "no entry point FMExternCallProc"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        try {
+            Plugin::load(row.path);
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& error) {
+            EXPECT_EQ(error.path(), row.path);
+            EXPECT_NE(std::string(error.what()).find(row.path.string()), std::string::npos)
+                << error.what();
+            EXPECT_NE(error.problem().find(row.problem), std::string::npos) << error.what();
+        }
+    }
+}
+
+// ---- Plug-in sets ----
+
+TEST_F(LoaderTest, ASetLoadsInNameOrderAndShutsDownInReverse) {
+    const fs::path folder = folderOf({probePath(), fixturePath("Faulty")});
+    writeFile("README.txt", "not a plug-in, and not named like one\n");
+    auto set = PluginSet::loadFolder(folder);
+    EXPECT_TRUE(set->problems().empty());
+    ASSERT_EQ(set->plugins().size(), 2u);
+    EXPECT_EQ(set->plugins()[0].name, u"Faulty Fixture Plug-In");
+    EXPECT_EQ(set->plugins()[1].path, folder / "Probe.fmplugin");
+    EXPECT_EQ(set->plugins()[1].name, u"Transglot Probe Plug-In");
+    EXPECT_EQ(set->plugins()[1].options, u"PRBE1nnYnnn");
+    EXPECT_EQ(set->plugins()[1].pluginId, "PRBE");
+    EXPECT_EQ(set->plugins()[1].initResult, 51);
+
+    hostsim::clearRegistrationLog();
+    EXPECT_TRUE(set->close().empty());
+    std::vector<std::string> unregistered;
+    for (const auto& event : hostsim::registrationLog()) {
+        EXPECT_EQ(event.kind, hostsim::RegistryEvent::Kind::Unregister);
+        unregistered.push_back(event.pluginId + std::to_string(event.functionId));
+    }
+    EXPECT_EQ(unregistered, (std::vector<std::string>{"PRBE3", "PRBE2", "PRBE1", "FLTY1"}));
+    EXPECT_TRUE(hostsim::registeredFunctions().empty());
+}
+
+TEST_F(LoaderTest, ASetInitialisesWithTheHostVersionSetting) {
+    setMode("answer-version");
+    hostsim::setHostVersion(77);
+    auto set = PluginSet::loadPlugin(fixturePath("Faulty"));
+    ASSERT_EQ(set->plugins().size(), 1u);
+    EXPECT_EQ(set->plugins()[0].initResult, 77);
+}
+
+TEST_F(LoaderTest, APluginThatCannotBeLoadedIsSkippedAndTheOthersLoad) {
+    writeFile("Broken.fmplugin/Contents/MacOS/Broken", "not a module\n");
+    const fs::path folder = folderOf({probePath()});
+    auto set = PluginSet::loadFolder(folder);
+    ASSERT_EQ(set->plugins().size(), 1u);
+    EXPECT_EQ(set->plugins()[0].pluginId, "PRBE");
+    ASSERT_EQ(set->problems().size(), 1u);
+    EXPECT_EQ(set->problems()[0].path, folder / "Broken.fmplugin");
+    EXPECT_NE(set->problems()[0].problem.find("not a loadable module"), std::string::npos);
+}
+
+struct SkipRow {
+    const char* mode;
+    std::vector<std::string> problems; // fragments, one for each problem in order
+};
+
+TEST_F(LoaderTest, APluginThatDoesNotInitialiseIsSkippedAndLeavesNothingRegistered) {
+    std::vector<SkipRow> rows = {
+        {"refuse", {"refused to initialise (answered -1); skipped"}},
+        {"refuse-registered",
+         {"refused to initialise (answered -1)",
+          "left function 1 of FLTY registered; the host removed it"}},
+        {"throw", {"an exception escaped its entry point on initialise"}},
+    };
+    if (sizeof(intptr_t) == 8) {
+        rows.push_back({"low-half", {"answered 4294967295 to initialise"}});
+    }
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.mode);
+        setMode(row.mode);
+        auto set = PluginSet::loadPlugin(fixturePath("Faulty"));
+        EXPECT_TRUE(set->plugins().empty());
+        ASSERT_EQ(set->problems().size(), row.problems.size());
+        for (std::size_t i = 0; i < row.problems.size(); ++i) {
+            EXPECT_EQ(set->problems()[i].path, fixturePath("Faulty"));
+            EXPECT_NE(set->problems()[i].problem.find(row.problems[i]), std::string::npos)
+                << set->problems()[i].problem;
+        }
+        EXPECT_TRUE(functionsOf("FLTY").empty());
+        EXPECT_NE(hostsim::callFunction(u"Faulty_Echo", {hostsim::Value::ofText(u"x")}).code, 0);
+    }
+}
+
+TEST_F(LoaderTest, FunctionsLeftRegisteredAfterShutdownAreRemovedAndReported) {
+    setMode("keep");
+    auto set = PluginSet::loadPlugin(fixturePath("Faulty"));
+    ASSERT_EQ(set->plugins().size(), 1u);
+    EXPECT_EQ(set->plugins()[0].name, u"Faulty Fixture Plug-In");
+    const auto problems = set->close();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].name, u"Faulty Fixture Plug-In");
+    EXPECT_NE(problems[0].problem.find("left function 1 of FLTY registered"), std::string::npos);
+    EXPECT_TRUE(functionsOf("FLTY").empty());
+    EXPECT_TRUE(set->close().empty()) << "a second close does nothing";
+}
+
+TEST_F(LoaderTest, AFolderThatIsMissingOrNoFolderIsALoadError) {
+    const fs::path file = writeFile("plain.txt", "x");
+    for (const auto& path : {scratch_ / "missing", file}) {
+        SCOPED_TRACE(path);
+        try {
+            PluginSet::loadFolder(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& error) {
+            EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos);
+        }
+    }
+}
+
+TEST_F(LoaderTest, TheDefaultPluginFolderIsTheBuildsUnlessTheEnvironmentSaysOtherwise) {
+    const char* saved = std::getenv("TGLOT_PLUGIN_DIR");
+    const std::string restore = saved != nullptr ? saved : "";
+    setenv("TGLOT_PLUGIN_DIR", "/elsewhere/plugins", 1);
+    EXPECT_EQ(hostsim::defaultPluginFolder(), fs::path("/elsewhere/plugins"));
+    setenv("TGLOT_PLUGIN_DIR", "", 1);
+    EXPECT_EQ(hostsim::defaultPluginFolder(), fs::path(TGLOT_BUILD_PLUGIN_DIR));
+    unsetenv("TGLOT_PLUGIN_DIR");
+    EXPECT_EQ(hostsim::defaultPluginFolder(), fs::path(TGLOT_BUILD_PLUGIN_DIR));
+    if (saved != nullptr) {
+        setenv("TGLOT_PLUGIN_DIR", restore.c_str(), 1);
+    }
+}
+
+} // namespace
