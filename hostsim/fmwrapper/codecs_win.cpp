@@ -1,0 +1,654 @@
+// The Windows builds' conversions: the host's encodings read and written through the system's
+// code pages (MultiByteToWideChar, WideCharToMultiByte), with the host's rules laid over what
+// Windows does by itself. Reading: one U+FFFD for each ill-formed or unmapped sequence (Windows
+// gives a default character, or a private-use one, instead), where a first byte followed by an
+// ASCII byte is ill-formed by itself and the ASCII byte is read anew. Writing: "?" for each code
+// point the code page cannot write, without "best fit" look-alikes, and whole characters only.
+// Single-byte code pages are read and written through tables built once from the system's own
+// mapping; the others go through the system calls in bulk, and only input with an error is
+// looked at sequence by sequence. EUC-JP is carried over code page 20932, which holds JIS X 0212
+// as a first byte with a second byte below 0x80: those pairs are turned into the standard
+// three-byte form (0x8F and two bytes of 0xA1 to 0xFE) on the way in and out.
+#include "codecs_win.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <vector>
+
+namespace hostsim::codecs::windows {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr char16_t kQuestionUnit = u'?';
+constexpr char kQuestionByte = '?';
+constexpr const char* kDefaultChar = "?";
+constexpr unsigned char kEucSingleShift3 = 0x8F; // before a JIS X 0212 pair in EUC-JP
+constexpr unsigned char kEucHighFirst = 0xA1;    // range of both bytes of an EUC pair
+constexpr unsigned char kEucHighLast = 0xFE;
+constexpr unsigned char kEucHighBit = 0x80;
+constexpr unsigned char kInvalidIn20932 = 0xFF; // a byte code page 20932 never reads
+constexpr unsigned char kAsciiLimit = 0x80;
+
+// The code page of each encoding number; 0, "default", is resolved before it gets here. Where
+// the system may lack a code page, the second column names its nearest superset.
+struct CodePageChoice {
+    UINT preferred;
+    UINT fallback;
+};
+
+constexpr std::array<CodePageChoice, kEncodingCount> kCodePages = {{
+    {0, 0},       // 0 default: resolved by the caller
+    {CP_UTF8, 0}, // 1 utf8
+    {437, 0},     // 2 dos
+    {1252, 0},    // 3 windows-1252
+    {10000, 0},   // 4 x-mac-roman
+    {28591, 0},   // 5 iso-8859-1
+    {10001, 0},   // 6 x-mac-japanese
+    {20932, 0},   // 7 euc-jp
+    {10003, 0},   // 8 x-mac-korean
+    {51949, 949}, // 9 euc-kr, else Unified Hangul Code
+    {1361, 0},    // 10 johab
+    {10002, 0},   // 11 x-mac-chinesetrad
+    {950, 0},     // 12 big5
+    {10008, 0},   // 13 x-mac-chinesesimp
+    {20936, 936}, // 14 gb2312, else GBK
+    {10007, 0},   // 15 x-mac-cyrillic
+    {1251, 0},    // 16 windows-1251
+    {28595, 0},   // 17 iso-8859-5
+    {10029, 0},   // 18 x-mac-centraleurroman
+    {1250, 0},    // 19 windows-1250
+    {28592, 0},   // 20 iso-8859-2
+    {10081, 0},   // 21 x-mac-turkish
+    {1254, 0},    // 22 windows-1254
+    {28593, 0},   // 23 iso-8859-3
+    {28599, 0},   // 24 iso-8859-9
+    {1257, 0},    // 25 windows-1257
+    {28594, 0},   // 26 iso-8859-4
+    {10004, 0},   // 27 x-mac-arabic
+    {1256, 0},    // 28 windows-1256
+    {28596, 0},   // 29 iso-8859-6
+    {10006, 0},   // 30 x-mac-greek
+    {1253, 0},    // 31 windows-1253
+    {28597, 0},   // 32 iso-8859-7
+    {10005, 0},   // 33 x-mac-hebrew
+    {1255, 0},    // 34 windows-1255
+    {28598, 0},   // 35 iso-8859-8
+    {28605, 0},   // 36 iso-8859-15
+}};
+
+constexpr UINT kEucJpCodePage = 20932;
+constexpr UINT kMacCodePagesFirst = 10000;
+constexpr UINT kMacCodePagesLast = 10999;
+
+// How a code page's bytes form sequences.
+enum class Form { SingleByte, DoubleByte, EucJp, Utf8 };
+
+int checkedLength(std::size_t size) {
+    if (size > static_cast<std::size_t>(INT_MAX)) {
+        throw std::length_error("text too long for a code page conversion");
+    }
+    return static_cast<int>(size);
+}
+
+const char* asBytes(std::string_view bytes) {
+    return bytes.data();
+}
+
+LPWSTR asWide(char16_t* units) {
+    return reinterpret_cast<LPWSTR>(units);
+}
+
+LPCWSTR asWide(const char16_t* units) {
+    return reinterpret_cast<LPCWSTR>(units);
+}
+
+unsigned char byteAt(std::string_view bytes, std::size_t i) {
+    return static_cast<unsigned char>(bytes[i]);
+}
+
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+bool isSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// Reads bytes with MB_ERR_INVALID_CHARS, appending to out; false when the system refuses them
+// or reads a byte other than zero as U+0000, which some of its tables do for unassigned bytes.
+bool appendStrict(UINT codePage, std::string_view bytes, std::u16string& out) {
+    if (bytes.empty()) {
+        return true;
+    }
+    const int length = checkedLength(bytes.size());
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size()); // never more units than bytes in these code pages
+    const int written = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, asBytes(bytes), length,
+                                            asWide(out.data() + start), length);
+    if (written <= 0) {
+        out.resize(start);
+        return false;
+    }
+    out.resize(start + static_cast<std::size_t>(written));
+    const auto zeroUnits =
+        std::count(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), u'\0');
+    if (zeroUnits != std::count(bytes.begin(), bytes.end(), '\0')) {
+        out.resize(start);
+        return false;
+    }
+    return true;
+}
+
+// Writes units with WC_NO_BEST_FIT_CHARS and "?" for what the code page lacks. UTF-8 takes
+// neither, and writes every code point it is given.
+std::string writeSystem(UINT codePage, std::u16string_view units) {
+    if (units.empty()) {
+        return {};
+    }
+    const int length = checkedLength(units.size());
+    const bool utf8 = codePage == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* defaultChar = utf8 ? nullptr : kDefaultChar;
+    const int needed = WideCharToMultiByte(codePage, flags, asWide(units.data()), length, nullptr,
+                                           0, defaultChar, nullptr);
+    if (needed <= 0) {
+        throw std::runtime_error("code page " + std::to_string(codePage) +
+                                 " cannot write the text (error " + std::to_string(GetLastError()) +
+                                 ")");
+    }
+    std::string out(static_cast<std::size_t>(needed), '\0');
+    WideCharToMultiByte(codePage, flags, asWide(units.data()), length, out.data(), needed,
+                        defaultChar, nullptr);
+    return out;
+}
+
+// The text with every code point that no code page here can write as one "?": each surrogate
+// pair and each unpaired surrogate. UTF-8 keeps the pairs.
+std::u16string withSurrogatesReplaced(std::u16string_view text, bool keepPairs) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        const bool pair =
+            isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1]);
+        if (pair && keepPairs) {
+            out += unit;
+            out += text[++i];
+        } else if (isSurrogate(unit)) {
+            out += kQuestionUnit;
+            i += pair ? 1 : 0;
+        } else {
+            out += unit;
+        }
+    }
+    return out;
+}
+
+// The first units of a text that can give maxBytes bytes, without splitting a surrogate pair:
+// every code point gives at least one byte.
+std::u16string_view enoughUnits(std::u16string_view text, std::size_t maxBytes) {
+    std::size_t count = std::min(text.size(), maxBytes);
+    if (count > 0 && count < text.size() && isHighSurrogate(text[count - 1]) &&
+        isLowSurrogate(text[count])) {
+        ++count;
+    }
+    return text.substr(0, count);
+}
+
+// UTF-8: the length of the sequence at i when it is well formed, else the length of its
+// maximal ill-formed part (at least 1), as the Unicode standard counts replacement characters.
+struct Utf8Sequence {
+    std::size_t length;
+    bool valid;
+};
+
+Utf8Sequence utf8SequenceAt(std::string_view bytes, std::size_t i) {
+    const unsigned char first = byteAt(bytes, i);
+    if (first < 0x80) {
+        return {1, true};
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80; // range of the second byte
+    unsigned char high = 0xBF;
+    if (first >= 0xC2 && first <= 0xDF) {
+        length = 2;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3;
+        low = first == 0xE0 ? 0xA0 : 0x80;
+        high = first == 0xED ? 0x9F : 0xBF;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4;
+        low = first == 0xF0 ? 0x90 : 0x80;
+        high = first == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return {1, false};
+    }
+    std::size_t taken = 1;
+    while (taken < length && i + taken < bytes.size()) {
+        const unsigned char next = byteAt(bytes, i + taken);
+        const bool inRange = taken == 1 ? (next >= low && next <= high) : (next & 0xC0) == 0x80;
+        if (!inRange) {
+            return {taken, false};
+        }
+        ++taken;
+    }
+    return {taken, taken == length};
+}
+
+std::size_t utf8LengthFromFirst(unsigned char first) {
+    if (first >= 0xF0) {
+        return 4;
+    }
+    if (first >= 0xE0) {
+        return 3;
+    }
+    return first >= 0xC0 ? 2 : 1;
+}
+
+// Appends the code point of one well-formed UTF-8 sequence.
+void appendUtf8(std::string_view sequence, std::u16string& out) {
+    static constexpr unsigned char kFirstMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t point = byteAt(sequence, 0) & kFirstMask[sequence.size()];
+    for (std::size_t k = 1; k < sequence.size(); ++k) {
+        point = (point << 6) | (byteAt(sequence, k) & 0x3F);
+    }
+    if (point < 0x10000) {
+        out += static_cast<char16_t>(point);
+    } else {
+        point -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (point >> 10));
+        out += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+    }
+}
+
+// A code page and what the conversions need to know about it.
+class CodePage {
+public:
+    CodePage(UINT codePage, Form form) : codePage_(codePage), form_(form) {
+        if (form_ == Form::DoubleByte || form_ == Form::EucJp) {
+            loadLeadBytes();
+        } else if (form_ == Form::SingleByte) {
+            buildTables();
+        }
+    }
+
+    std::u16string decode(std::string_view bytes) const {
+        switch (form_) {
+        case Form::SingleByte:
+            return decodeSingle(bytes);
+        case Form::Utf8:
+            return decodeUtf8(bytes);
+        case Form::EucJp:
+            return decodeDouble(toWindowsEucJp(bytes));
+        case Form::DoubleByte:
+            break;
+        }
+        return decodeDouble(bytes);
+    }
+
+    std::optional<std::u16string> decodeStrict(std::string_view bytes) const {
+        if (form_ == Form::SingleByte) {
+            std::u16string out = decodeSingle(bytes);
+            if (out.find(kReplacement) != std::u16string::npos) {
+                return std::nullopt; // the tables never read a byte as U+FFFD itself
+            }
+            return out;
+        }
+        std::string_view source = bytes;
+        std::string windowsForm;
+        if (form_ == Form::EucJp) {
+            windowsForm = toWindowsEucJp(bytes);
+            source = windowsForm;
+        }
+        std::u16string out;
+        if (!appendStrict(codePage_, source, out)) {
+            return std::nullopt;
+        }
+        return out;
+    }
+
+    std::string encode(std::u16string_view text, std::size_t maxBytes) const {
+        if (form_ == Form::SingleByte) {
+            return encodeSingle(text, maxBytes);
+        }
+        const std::u16string units = withSurrogatesReplaced(text, form_ == Form::Utf8);
+        std::string bytes = writeSystem(codePage_, enoughUnits(units, maxBytes));
+        if (form_ == Form::EucJp) {
+            bytes = fromWindowsEucJp(bytes);
+        }
+        bytes.resize(wholeCharactersWithin(bytes, maxBytes));
+        return bytes;
+    }
+
+private:
+    void loadLeadBytes() {
+        CPINFOEXW info{};
+        if (!GetCPInfoExW(codePage_, 0, &info)) {
+            throw std::runtime_error("code page " + std::to_string(codePage_) +
+                                     " has no information");
+        }
+        for (int k = 0; k + 1 < MAX_LEADBYTES && info.LeadByte[k] != 0; k += 2) {
+            for (unsigned b = info.LeadByte[k]; b <= info.LeadByte[k + 1]; ++b) {
+                lead_[b] = true;
+            }
+        }
+    }
+
+    // A byte reads as a character when the system reads it strictly. In the Mac code pages
+    // the system also keeps Apple's private-use characters (the Apple logo among them), which
+    // its strict reading refuses: those count when they are written back as the same byte.
+    void buildTables() {
+        fromUnit_.assign(0x10000, 0);
+        std::array<char, 256> all{};
+        for (unsigned b = 0; b < 256; ++b) {
+            all[b] = static_cast<char>(b);
+        }
+        std::array<char16_t, 256> loose{};
+        if (MultiByteToWideChar(codePage_, 0, all.data(), 256, asWide(loose.data()), 256) != 256) {
+            throw std::runtime_error("code page " + std::to_string(codePage_) +
+                                     " is not a single-byte code page");
+        }
+        const bool mac = codePage_ >= kMacCodePagesFirst && codePage_ <= kMacCodePagesLast;
+        for (unsigned b = 0; b < 256; ++b) {
+            std::u16string strict;
+            const std::string_view one(&all[b], 1);
+            const bool readable = appendStrict(codePage_, one, strict) ||
+                                  (mac && loose[b] != 0 && writesBackAs(loose[b], all[b]));
+            toUnit_[b] = readable ? loose[b] : kReplacement;
+            if (readable && fromUnit_[loose[b]] == 0) {
+                fromUnit_[loose[b]] = static_cast<unsigned char>(b);
+            }
+        }
+    }
+
+    bool writesBackAs(char16_t unit, char byte) const {
+        char written[2] = {};
+        BOOL usedDefault = FALSE;
+        const int count = WideCharToMultiByte(codePage_, WC_NO_BEST_FIT_CHARS, asWide(&unit), 1,
+                                              written, 2, kDefaultChar, &usedDefault);
+        return count == 1 && written[0] == byte && !usedDefault;
+    }
+
+    std::u16string decodeSingle(std::string_view bytes) const {
+        std::u16string out(bytes.size(), u'\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            out[i] = toUnit_[byteAt(bytes, i)];
+        }
+        return out;
+    }
+
+    std::string encodeSingle(std::u16string_view text, std::size_t maxBytes) const {
+        std::string out;
+        out.reserve(std::min(text.size(), maxBytes));
+        for (std::size_t i = 0; i < text.size() && out.size() < maxBytes; ++i) {
+            const char16_t unit = text[i];
+            if (isSurrogate(unit)) {
+                out += kQuestionByte;
+                i += isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1]);
+                continue;
+            }
+            const unsigned char byte = fromUnit_[unit];
+            out += byte != 0 || unit == 0 ? static_cast<char>(byte) : kQuestionByte;
+        }
+        return out;
+    }
+
+    // Valid input is read in one system call. Otherwise the input is read as runs of valid
+    // sequences, each found by galloping and halving over sequence boundaries, and one U+FFFD
+    // for the ill-formed sequence after each run.
+    std::u16string decodeDouble(std::string_view bytes) const {
+        std::u16string out;
+        if (appendStrict(codePage_, bytes, out)) {
+            return out;
+        }
+        std::size_t position = 0;
+        while (position < bytes.size()) {
+            const std::size_t runEnd = appendValidRun(bytes, position, out);
+            if (runEnd == bytes.size()) {
+                break;
+            }
+            out += kReplacement;
+            position = runEnd + illFormedLength(bytes, runEnd);
+        }
+        return out;
+    }
+
+    // A first byte and the byte after it, or one byte.
+    std::size_t sequenceLengthAt(std::string_view bytes, std::size_t at) const {
+        return lead_[byteAt(bytes, at)] && at + 1 < bytes.size() ? 2 : 1;
+    }
+
+    // Appends the longest run of valid sequences from a position and gives the run's end.
+    std::size_t appendValidRun(std::string_view bytes, std::size_t position,
+                               std::u16string& out) const {
+        std::vector<std::size_t> ends{position}; // ends[k]: the end of the first k sequences
+        // Finds the ends of the first count sequences; false when the input has fewer.
+        auto reach = [&](std::size_t count) {
+            while (ends.size() <= count && ends.back() < bytes.size()) {
+                ends.push_back(ends.back() + sequenceLengthAt(bytes, ends.back()));
+            }
+            return ends.size() > count;
+        };
+        auto validFor = [&](std::size_t count) {
+            std::u16string ignored;
+            return appendStrict(codePage_, bytes.substr(position, ends[count] - position), ignored);
+        };
+        std::size_t good = 0; // the first `good` sequences are known to be valid
+        std::size_t bad = 1;  // the first `bad` are known not to be, or run past the end
+        while (reach(bad) && validFor(bad)) {
+            good = bad;
+            bad *= 2;
+        }
+        bad = std::min(bad, ends.size());
+        while (bad - good > 1) {
+            const std::size_t middle = good + (bad - good) / 2;
+            if (validFor(middle)) {
+                good = middle;
+            } else {
+                bad = middle;
+            }
+        }
+        appendStrict(codePage_, bytes.substr(position, ends[good] - position), out);
+        return ends[good];
+    }
+
+    // How many bytes of an ill-formed sequence one U+FFFD stands for: a first byte followed
+    // by an ASCII byte stands alone, and the ASCII byte is read anew. In the EUC-JP form every
+    // pair with a low second byte is a JIS X 0212 pair and stands whole.
+    std::size_t illFormedLength(std::string_view bytes, std::size_t at) const {
+        const std::size_t length = sequenceLengthAt(bytes, at);
+        if (length == 2 && form_ != Form::EucJp && byteAt(bytes, at + 1) < kAsciiLimit) {
+            return 1;
+        }
+        return length;
+    }
+
+    // Valid input is read in one system call; otherwise sequence by sequence here.
+    std::u16string decodeUtf8(std::string_view bytes) const {
+        std::u16string out;
+        if (appendStrict(codePage_, bytes, out)) {
+            return out;
+        }
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            const Utf8Sequence sequence = utf8SequenceAt(bytes, i);
+            if (sequence.valid) {
+                appendUtf8(bytes.substr(i, sequence.length), out);
+            } else {
+                out += kReplacement;
+            }
+            i += sequence.length;
+        }
+        return out;
+    }
+
+    // The end of the last whole character within the first maxBytes bytes.
+    std::size_t wholeCharactersWithin(std::string_view bytes, std::size_t maxBytes) const {
+        if (bytes.size() <= maxBytes) {
+            return bytes.size();
+        }
+        std::size_t end = 0;
+        while (end < bytes.size()) {
+            const std::size_t next = end + characterLength(byteAt(bytes, end));
+            if (next > maxBytes) {
+                break;
+            }
+            end = next;
+        }
+        return end;
+    }
+
+    std::size_t characterLength(unsigned char first) const {
+        switch (form_) {
+        case Form::Utf8:
+            return utf8LengthFromFirst(first);
+        case Form::EucJp:
+            if (first == kEucSingleShift3) {
+                return 3;
+            }
+            break;
+        case Form::SingleByte:
+            return 1;
+        case Form::DoubleByte:
+            break;
+        }
+        return lead_[first] ? 2 : 1;
+    }
+
+    // EUC-JP bytes as code page 20932 reads them. A JIS X 0212 sequence (0x8F and two high
+    // bytes) becomes the code page's pair with the second byte's high bit clear. A 0x8F without
+    // such a pair, and a first byte followed by an ASCII byte, become a byte the code page never
+    // reads, so that each stays one ill-formed sequence and the ASCII byte is read anew.
+    std::string toWindowsEucJp(std::string_view bytes) const {
+        std::string out;
+        out.reserve(bytes.size());
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            const unsigned char b = byteAt(bytes, i);
+            if (b == kEucSingleShift3) {
+                if (i + 2 < bytes.size() && isEucHigh(byteAt(bytes, i + 1)) &&
+                    isEucHigh(byteAt(bytes, i + 2))) {
+                    out += bytes[i + 1];
+                    out += static_cast<char>(byteAt(bytes, i + 2) & ~kEucHighBit);
+                    i += 3;
+                } else {
+                    out += static_cast<char>(kInvalidIn20932);
+                    i += 1;
+                }
+            } else if (lead_[b] && i + 1 < bytes.size()) {
+                if (byteAt(bytes, i + 1) < kAsciiLimit) {
+                    out += static_cast<char>(kInvalidIn20932);
+                    i += 1;
+                } else {
+                    out += bytes.substr(i, 2);
+                    i += 2;
+                }
+            } else {
+                out += bytes[i];
+                i += 1;
+            }
+        }
+        return out;
+    }
+
+    // Code page 20932's output in the standard EUC-JP form.
+    std::string fromWindowsEucJp(std::string_view bytes) const {
+        std::string out;
+        out.reserve(bytes.size() + bytes.size() / 2);
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            const unsigned char b = byteAt(bytes, i);
+            if (lead_[b] && i + 1 < bytes.size()) {
+                const unsigned char second = byteAt(bytes, i + 1);
+                if (second < kAsciiLimit) {
+                    out += static_cast<char>(kEucSingleShift3);
+                    out += bytes[i];
+                    out += static_cast<char>(second | kEucHighBit);
+                } else {
+                    out += bytes.substr(i, 2);
+                }
+                i += 2;
+            } else {
+                out += bytes[i];
+                i += 1;
+            }
+        }
+        return out;
+    }
+
+    static bool isEucHigh(unsigned char b) { return b >= kEucHighFirst && b <= kEucHighLast; }
+
+    UINT codePage_;
+    Form form_;
+    std::array<bool, 256> lead_{};
+    std::array<char16_t, 256> toUnit_{};
+    std::vector<unsigned char> fromUnit_; // 0 where the unit has no byte (but for U+0000)
+};
+
+UINT chooseCodePage(int encoding) {
+    const CodePageChoice choice = kCodePages[static_cast<std::size_t>(encoding)];
+    if (IsValidCodePage(choice.preferred) || choice.fallback == 0) {
+        return choice.preferred;
+    }
+    return choice.fallback;
+}
+
+Form formOf(UINT codePage) {
+    if (codePage == CP_UTF8) {
+        return Form::Utf8;
+    }
+    if (codePage == kEucJpCodePage) {
+        return Form::EucJp;
+    }
+    CPINFO info{};
+    if (!GetCPInfo(codePage, &info)) {
+        throw std::runtime_error("code page " + std::to_string(codePage) +
+                                 " is not available on this system");
+    }
+    return info.MaxCharSize == 1 ? Form::SingleByte : Form::DoubleByte;
+}
+
+// Each code page is set up on its first use and kept for the life of the library.
+const CodePage& codePageFor(int encoding) {
+    if (encoding < 1 || encoding >= kEncodingCount) {
+        throw std::out_of_range("no encoding number " + std::to_string(encoding));
+    }
+    static std::array<std::once_flag, kEncodingCount> once;
+    static std::array<std::unique_ptr<CodePage>, kEncodingCount> pages;
+    const auto index = static_cast<std::size_t>(encoding);
+    std::call_once(once[index], [&] {
+        const UINT codePage = chooseCodePage(encoding);
+        pages[index] = std::make_unique<CodePage>(codePage, formOf(codePage));
+    });
+    return *pages[index];
+}
+
+} // namespace
+
+UINT codePageOf(int encoding) {
+    return chooseCodePage(encoding);
+}
+
+std::u16string decode(int encoding, std::string_view bytes) {
+    return codePageFor(encoding).decode(bytes);
+}
+
+std::string encode(int encoding, std::u16string_view text, std::size_t maxBytes) {
+    return codePageFor(encoding).encode(text, maxBytes);
+}
+
+std::optional<std::u16string> decodeStrict(int encoding, std::string_view bytes) {
+    return codePageFor(encoding).decodeStrict(bytes);
+}
+
+} // namespace hostsim::codecs::windows
