@@ -163,13 +163,15 @@ TEST_F(FmxhostTest, EvaluatesExpressionsAndPrintsTheirResults) {
          0,
          ""},
         {"--units of an empty result", {probe, "--units", "-e", R"("")"}, "", "\n", 0, ""},
-        {"the default plug-in folder",
-         {"-e", R"(External ( "Probe_Echo" ; "x" ))"},
-         "",
-         "x\n",
-         0,
-         ""},
     });
+}
+
+// The build's plug-in folder holds other plug-ins too, whose own troubles are not this test's.
+TEST_F(FmxhostTest, LoadsTheBuildsPluginFolderByDefault) {
+    const Finished run =
+        runFmxhost(scratch_ / "io", {"-e", R"(External ( "Probe_Echo" ; "x" ))"}, "");
+    EXPECT_EQ(run.out, "x\n");
+    EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST_F(FmxhostTest, AFailedEvaluationSaysWhatFailedAndTheOthersStillRun) {
@@ -196,7 +198,8 @@ TEST_F(FmxhostTest, ASyntaxErrorNamesItsPosition) {
     const Finished run = runFmxhost(
         scratch_ / "io", {"--plugins=" + probePath().string(), "-e", "\"a\" & & \"b\""}, "");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find_first_of("0123456789"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("fmxhost: \"a\" & & \"b\": "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("position 7"), std::string::npos) << run.err;
 }
 
 TEST_F(FmxhostTest, UsageAndLoadingErrorsExitWithTwo) {
