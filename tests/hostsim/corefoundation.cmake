@@ -1,5 +1,9 @@
 # Tests of the Core Foundation stand-in: the strings-file reader on its own, then the library
 # through its C calls (strings and formats, bundles and their tables, the strict decoder).
+# Only where the stand-in is built (not in the Windows builds).
+if(NOT TARGET hostsim_corefoundation)
+  return()
+endif()
 tglot_add_test(corefoundation_strings_file_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/corefoundation_strings_file_test.cpp
   LIBS hostsim_cf_stringsfile)
