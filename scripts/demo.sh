@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the native preset and runs a short demonstration of the plug-in in fmxhost.
+# Builds the native preset and runs a short demonstration of the plug-ins in fmxhost.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,12 +9,20 @@ cmake --preset native >/dev/null
 cmake --build --preset native
 
 fmxhost=build/native/bin/fmxhost
+# Shows a command as one would type it (the demonstration's expressions hold no single quote).
 show() {
-  printf '\n$ fmxhost -e %q\n' "$1"
-  "$fmxhost" -e "$1"
+  local options=("${@:1:$#-1}") expression="${*: -1}"
+  printf "\n\$ fmxhost %s-e '%s'\n" "${options[*]:+${options[*]} }" "$expression"
+  "$fmxhost" "${options[@]}" -e "$expression"
 }
 
 printf '$ fmxhost --info\n'
 "$fmxhost" --info
 show 'External ( "Probe_Echo" ; "a\"b\\c\¶d¶e" )'
+show --units 'External ( "Probe_Echo" ; "a\"b\\c\¶d¶e" )'
 show 'External ( "Probe_Hex" ; "é" )'
+
+lines='External ( "Probe_Number" ; "abc" )
+"one line" & " of standard input"'
+printf '\n$ fmxhost <<END\n%s\nEND\n' "$lines"
+"$fmxhost" <<<"$lines"

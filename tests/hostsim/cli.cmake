@@ -1,4 +1,7 @@
 # Tests of fmxhost, run as a subprocess with the probe, and of its UTF-8 conversion.
+if(NOT TARGET fmxhost)
+  return()
+endif()
 tglot_add_test(cli_test
                SOURCES ${CMAKE_CURRENT_LIST_DIR}/cli_test.cpp
                        ${PROJECT_SOURCE_DIR}/hostsim/cli/utf8.cpp

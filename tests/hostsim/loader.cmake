@@ -1,5 +1,8 @@
 # Tests of the loader: with the probe, and with fixture plug-ins that misbehave on purpose. The
 # fixtures are laid out in a folder of their own, so that fmxhost never loads them by default.
+if(NOT TARGET hostsim_loader)
+  return()
+endif()
 set(TGLOT_FIXTURE_PLUGIN_DIR ${CMAKE_BINARY_DIR}/fixture-plugins)
 
 function(tglot_fixture_plugin target name source)
