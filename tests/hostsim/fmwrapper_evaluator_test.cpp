@@ -1,0 +1,243 @@
+// The calculation language: literals and their escapes, numbers, "&", blanks, names regardless
+// of case, the built-ins, every failure with its code and message, the nesting limit (also
+// through plug-ins that evaluate from inside a call), and evaluation from a plug-in's handler.
+#include "fmwrapper_test_support.h"
+
+namespace {
+
+using fmwtest::contents;
+using fmwtest::HostTest;
+using fmwtest::ScopedFunction;
+using hostsim::Value;
+
+using EvaluatorTest = HostTest;
+
+struct EvalRow {
+    std::u16string expression;
+    Value expected;
+};
+
+void PrintTo(const EvalRow& row, std::ostream* os) {
+    *os << fmwtest::narrow(row.expression);
+}
+
+class Evaluates : public HostTest, public ::testing::WithParamInterface<EvalRow> {};
+
+TEST_P(Evaluates, ToTheExpectedValue) {
+    const hostsim::Outcome outcome = hostsim::evaluate(GetParam().expression);
+    EXPECT_EQ(outcome.code, 0) << outcome.message;
+    EXPECT_EQ(outcome.value, GetParam().expected);
+    EXPECT_EQ(outcome.value.locale, "en_US");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Language, Evaluates,
+    ::testing::ValuesIn(std::vector<EvalRow>{
+        {u"\"abc\"", Value::ofText(u"abc")},
+        {u"\"\"", Value::ofText(u"")},
+        {u"\"a\\\"b\"", Value::ofText(u"a\"b")},         // \" is a quotation mark
+        {u"\"a\\\\b\"", Value::ofText(u"a\\b")},         // \\ a backslash
+        {u"\"a\\\u00B6b\"", Value::ofText(u"a\u00B6b")}, // \¶ a pilcrow
+        {u"\"a\u00B6b\"", Value::ofText(u"a\rb")},       // a bare ¶ a carriage return
+        {u"\"a\\nb\"", Value::ofText(u"a\\nb")},         // any other: the backslash itself
+        {u"\"a\\\\\\\"\"", Value::ofText(u"a\\\"")},     // \\ then \"
+        {u"\"a\" & \"b\" & \"c\"", Value::ofText(u"abc")},
+        {u" \t\"a\"&\r\n\"b\" ", Value::ofText(u"ab")},
+        {u"12", Value::ofNumber("12")},
+        {u"-3", Value::ofNumber("-3")},
+        {u"2.50", Value::ofNumber("2.5")},
+        {u"1 & 2.5", Value::ofText(u"12.5")},
+        {u"Length ( \"abc\" )", Value::ofNumber("3")},
+        {u"LENGTH(\"\")", Value::ofNumber("0")},
+        {u"length(123)", Value::ofNumber("3")},
+        {u"Code ( \"AB\" )", Value::ofText(u"65 66")},
+        {u"code(\"\")", Value::ofText(u"")},
+        {u"Code(\"a\u00B6\")", Value::ofText(u"97 13")},
+        {u"Char ( 65 ; 66 )", Value::ofText(u"AB")},
+        {u"Length ( Char ( 55357 ; 56832 ) )", Value::ofNumber("2")},
+        {u"Code ( Char ( 0 ; 65535 ) & \"x\" )", Value::ofText(u"0 65535 120")},
+    }));
+
+struct FailRow {
+    std::u16string expression;
+    int16_t code;
+    std::string message;
+};
+
+void PrintTo(const FailRow& row, std::ostream* os) {
+    *os << fmwtest::narrow(row.expression);
+}
+
+class Fails : public HostTest, public ::testing::WithParamInterface<FailRow> {};
+
+TEST_P(Fails, WithItsCodeAndMessageAndTheResultQuestionMark) {
+    const hostsim::Outcome outcome = hostsim::evaluate(GetParam().expression);
+    EXPECT_EQ(outcome.code, GetParam().code);
+    EXPECT_EQ(outcome.message, GetParam().message);
+    EXPECT_EQ(outcome.value, Value::ofText(u"?"));
+}
+
+constexpr int16_t kSyntax = hostsim::code::kSyntaxError;
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, Fails,
+    ::testing::ValuesIn(std::vector<FailRow>{
+        {u"", kSyntax,
+         "Syntax error at position 1: expected a text, a number or a function call, found the "
+         "end"},
+        {u"\"abc", kSyntax,
+         "Syntax error at position 5: expected a closing quotation mark, found the end"},
+        {u"\"a\\\"", kSyntax,
+         "Syntax error at position 5: expected a closing quotation mark, found the end"},
+        {u"\"a\" &", kSyntax,
+         "Syntax error at position 6: expected a text, a number or a function call, found the "
+         "end"},
+        {u"\"a\" \"b\"", kSyntax,
+         "Syntax error at position 5: expected \"&\" or the end, found \"\"\""},
+        {u"\"a\"\"b\"", kSyntax,
+         "Syntax error at position 4: expected \"&\" or the end, found \"\"\""},
+        {u"Length \"a\"", kSyntax, "Syntax error at position 8: expected \"(\", found \"\"\""},
+        {u"Length(\"a\"", kSyntax,
+         "Syntax error at position 11: expected \";\" or \")\", found the end"},
+        {u"Length(;)", kSyntax,
+         "Syntax error at position 8: expected a text, a number or a function call, found "
+         "\";\""},
+        {u"2.", kSyntax, "Syntax error at position 2: expected \"&\" or the end, found \".\""},
+        {u"- 3", kSyntax,
+         "Syntax error at position 1: expected a text, a number or a function call, found "
+         "\"-\""},
+        {u"Nope ( 1 )", hostsim::code::kUnknownFunction, "Unknown function \"Nope\" at position 1"},
+        {u"\"a\" & Nope()", hostsim::code::kUnknownFunction,
+         "Unknown function \"Nope\" at position 7"},
+        {u"External ( \"nope\" ; 1 )", hostsim::code::kUnknownFunction,
+         "External: no plug-in function named \"nope\""},
+        {u"Length ( 1 ; 2 )", hostsim::code::kParameterCount, "Length takes 1 parameter, got 2"},
+        {u"Char ( )", hostsim::code::kParameterCount, "Char takes at least 1 parameter, got 0"},
+        {u"External ( \"x\" )", hostsim::code::kParameterCount,
+         "External takes 2 parameters, got 1"},
+        {u"Char ( 65536 )", hostsim::code::kBadArgument,
+         "Char: parameter 1 is not a code unit (0 to 65535): \"65536\""},
+        {u"Char ( 65 ; -1 )", hostsim::code::kBadArgument,
+         "Char: parameter 2 is not a code unit (0 to 65535): \"-1\""},
+        {u"Char ( 1.5 )", hostsim::code::kBadArgument,
+         "Char: parameter 1 is not a code unit (0 to 65535): \"1.5\""},
+        {u"Char ( \"x\" )", hostsim::code::kBadArgument,
+         "Char: parameter 1 is not a code unit (0 to 65535): \"x\""},
+    }));
+
+std::u16string nestedLengths(int depth) {
+    std::u16string expression;
+    for (int i = 0; i < depth; ++i) {
+        expression += u"Length(";
+    }
+    expression += u"\"\"";
+    for (int i = 0; i < depth; ++i) {
+        expression += u")";
+    }
+    return expression;
+}
+
+TEST_F(EvaluatorTest, NestingOfSixtyFourCallsIsAllowedAndOneMoreFails) {
+    EXPECT_EQ(hostsim::evaluate(nestedLengths(hostsim::kMaxCallDepth)).value, Value::ofNumber("1"));
+    const hostsim::Outcome deeper = hostsim::evaluate(nestedLengths(hostsim::kMaxCallDepth + 1));
+    EXPECT_EQ(deeper.code, hostsim::code::kNestingTooDeep);
+    EXPECT_EQ(deeper.message, "Calls nested deeper than 64 at position 449");
+    const hostsim::Outcome huge = hostsim::evaluate(nestedLengths(100000));
+    EXPECT_EQ(huge.code, hostsim::code::kNestingTooDeep);
+}
+
+int gNestedCalls = 0;
+std::u16string gLoopExpression;
+
+// Evaluates the loop's expression again from inside its call, and fails with the code it got.
+int16_t evaluateAgain(int16_t, const fmx::ExprEnv& env, const fmx::DataVect&, fmx::Data& result) {
+    ++gNestedCalls;
+    fmx::TextAutoPtr expression;
+    fmwtest::setText(*expression, gLoopExpression);
+    return env.Evaluate(*expression, result);
+}
+
+class NestingThroughPlugins : public HostTest,
+                              public ::testing::WithParamInterface<std::u16string> {};
+
+TEST_P(NestingThroughPlugins, StopsAtTheLimitNotAtTheStack) {
+    ScopedFunction again(1, u"Again", 1, 1, evaluateAgain);
+    gNestedCalls = 0;
+    gLoopExpression = GetParam();
+    const hostsim::Outcome outcome = hostsim::evaluate(GetParam());
+    EXPECT_EQ(outcome.code, hostsim::code::kNestingTooDeep);
+    EXPECT_EQ(outcome.message, "Again failed with code 33");
+    EXPECT_EQ(outcome.value, Value::ofText(u"?"));
+    EXPECT_EQ(gNestedCalls, hostsim::kMaxCallDepth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, NestingThroughPlugins,
+                         ::testing::Values(u"Again ( 0 )", u"External ( \"Again\" ; 0 )"));
+
+TEST_F(EvaluatorTest, PluginEvaluationStoresTheOutcomeAndAnswersItsCode) {
+    ScopedFunction evaluate(1, u"Evaluate", 1, 1,
+                            [](int16_t, const fmx::ExprEnv& env, const fmx::DataVect& parameters,
+                               fmx::Data& result) -> int16_t {
+                                const fmx::errcode code =
+                                    env.Evaluate(parameters.AtAsText(0), result);
+                                if (code != 0 && contents(result.GetAsText()) == u"?") {
+                                    fmwtest::storeNumber(result, code);
+                                }
+                                return 0;
+                            });
+    struct Row {
+        std::u16string expression;
+        Value expected;
+    };
+    for (const Row& row : std::vector<Row>{
+             {u"Evaluate(\"Length(\\\"ab\\\")\")", Value::ofNumber("2")},
+             {u"Evaluate(\"\\\"x\\\" & 1\")", Value::ofText(u"x1")},
+             {u"Evaluate(\"Nope()\")", Value::ofNumber("31")},
+             {u"Evaluate(\"(\")", Value::ofNumber("30")},
+         }) {
+        SCOPED_TRACE(fmwtest::narrow(row.expression));
+        const hostsim::Outcome outcome = hostsim::evaluate(row.expression);
+        EXPECT_EQ(outcome.code, 0) << outcome.message;
+        EXPECT_EQ(outcome.value, row.expected);
+    }
+}
+
+TEST_F(EvaluatorTest, ExternalCallsTheNamedFunctionWithItsOneParameter) {
+    ScopedFunction echo(1, u"Echo", 1, 1,
+                        [](int16_t, const fmx::ExprEnv&, const fmx::DataVect& parameters,
+                           fmx::Data& result) -> int16_t {
+                            fmwtest::storeText(result, parameters,
+                                               u"<" + contents(parameters.AtAsText(0)) + u">");
+                            return 0;
+                        });
+    ScopedFunction pair(2, u"Pair", 2, 2,
+                        [](int16_t, const fmx::ExprEnv&, const fmx::DataVect&,
+                           fmx::Data&) -> int16_t { return 0; });
+    EXPECT_EQ(hostsim::evaluate(u"External ( \"ECHO\" ; \"a\\\"b\" )").value,
+              Value::ofText(u"<a\"b>"));
+    EXPECT_EQ(hostsim::evaluate(u"External(\"Echo\"; 5) & Echo(\"\")").value,
+              Value::ofText(u"<5><>"));
+    const hostsim::Outcome refused = hostsim::evaluate(u"External(\"Pair\"; 1)");
+    EXPECT_EQ(refused.code, hostsim::code::kParameterCount);
+    EXPECT_EQ(refused.message, "Pair takes 2 parameters, got 1");
+}
+
+TEST_F(EvaluatorTest, HostObjectsLiveForTheCallAndAreGoneAfterIt) {
+    static hostsim::LiveCounts during;
+    ScopedFunction probe(
+        1, u"Probe", 0, -1,
+        [](int16_t, const fmx::ExprEnv&, const fmx::DataVect&, fmx::Data&) -> int16_t {
+            during = hostsim::liveObjects();
+            return 0;
+        });
+    const long before = hostsim::liveObjects().total();
+    EXPECT_EQ(hostsim::evaluate(u"Probe(\"a\"; 2)").code, 0);
+    EXPECT_EQ(during.exprEnvs, 1);
+    EXPECT_EQ(during.dataVects, 1);
+    EXPECT_EQ(during.data, 3); // two parameters and the result
+    EXPECT_EQ(during.texts, 3);
+    EXPECT_EQ(during.locales, 3);
+    EXPECT_EQ(hostsim::liveObjects().total(), before);
+}
+
+} // namespace
