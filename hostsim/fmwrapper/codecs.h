@@ -4,6 +4,46 @@
 // the encoding cannot represent becomes "?", and only whole characters are written. The strict
 // reader gives nothing when any sequence is ill-formed or unmapped; the Core Foundation stand-in
 // decodes through it.
+//
+// Where each character set comes from (Linux build, codecs_icu.cpp):
+//   ICU converters, by ICU's canonical name:
+//     1 utf8 UTF-8                       19 windows-1250 ibm-5346_P100-1998
+//     3 windows-1252 ibm-5348_P100-1997  20 iso-8859-2 ibm-912_P100-1995
+//     4 x-mac-roman macos-0_2-10.2       21 x-mac-turkish macos-35-10.2
+//     5 iso-8859-1 ISO-8859-1            22 windows-1254 ibm-5350_P100-1998
+//     7 euc-jp euc-jp-2007               23 iso-8859-3 ibm-913_P100-2000
+//     9 euc-kr ibm-970_P110_P110-2006_U2 24 iso-8859-9 ibm-920_P100-1995
+//    12 big5 windows-950-2000            25 windows-1257 ibm-9449_P100-2002
+//    14 gb2312 ibm-1383_P110-1999        26 iso-8859-4 ibm-914_P100-1995
+//    15 x-mac-cyrillic macos-7_3-10.2    28 windows-1256 ibm-9448_X100-2005
+//    16 windows-1251 ibm-5347_P100-1998  29 iso-8859-6 ibm-1089_P100-1995
+//    17 iso-8859-5 ibm-915_P100-1995     30 x-mac-greek macos-6_2-10.4
+//    18 x-mac-centraleurroman            31 windows-1253 ibm-5349_P100-1998
+//       macos-29-10.2                    32 iso-8859-7 ibm-9005_X110-2007
+//                                        34 windows-1255 ibm-9447_P100-2002
+//                                        35 iso-8859-8 ibm-5012_P100-1999
+//                                        36 iso-8859-15 ibm-923_P100-1998
+//   Compiled-in tables generated at build time from Perl's Encode module
+//   (scripts/gen-encoding-tables.pl, codec_table.h):
+//     2 dos (Encode's cp437: ICU's only code page 437, ibm-437, is IBM's variant, which reads
+//       0x1A, 0x1C and 0x7F as U+001C, U+007F and U+001A and 0xE6 as U+03BC),
+//     6 x-mac-japanese (MacJapanese), 8 x-mac-korean (MacKorean), 10 johab (johab),
+//     11 x-mac-chinesetrad (MacChineseTrad), 13 x-mac-chinesesimp (MacChineseSimp),
+//     27 x-mac-arabic (MacArabic), 33 x-mac-hebrew (MacHebrew).
+//     Bytes 0x00-0x7F that Encode leaves unmapped in these sets read as ASCII.
+//
+// Encoding numbers outside 0 to 36 are no encoding: isValidEncoding is false for them, and the
+// host refuses them before converting. Given one anyway, encodingName gives "", decode and encode
+// give an empty result, and decodeStrict gives nothing.
+//
+// Threads: the host is single-threaded. Converters are opened on first use and reused by every
+// later call, and the default encoding is one process-wide setting; neither is guarded, so all
+// calls must come from one thread at a time.
+//
+// Failures: the only exception is std::bad_alloc, when memory runs out (texts of 2^30 or more
+// code units or bytes, beyond what ICU converts in one call, count as such). An ICU installation
+// that lacks one of the converters above is a broken build: the first use of that encoding
+// stops the process with a message naming the converter.
 #ifndef TGLOT_HOSTSIM_FMWRAPPER_CODECS_H
 #define TGLOT_HOSTSIM_FMWRAPPER_CODECS_H
 
@@ -19,13 +59,19 @@ constexpr int kEncodingCount = 37;
 constexpr int kDefaultEncoding = 0;
 constexpr int kWindows1252 = 3;
 
-// The table name of an encoding number ("default", "utf8", ..., "iso-8859-15").
+// The table name of an encoding number ("default", "utf8", ..., "iso-8859-15"); "" for a number
+// outside 0 to 36.
 const char* encodingName(int encoding);
 bool isValidEncoding(int encoding);
 
-// The encoding, 1 to 36, that number 0 stands for; windows-1252 unless set otherwise.
-void setDefaultEncoding(int encoding);
+// The encoding, 1 to 36, that number 0 stands for; windows-1252 unless set otherwise. Setting
+// anything outside 1 to 36 is refused (false) and leaves the setting as it was.
+bool setDefaultEncoding(int encoding);
 int defaultEncoding();
+
+// The encoding, 1 to 36, that a number converts in: itself, or the default for 0; -1 for a
+// number that is no encoding.
+int effectiveEncoding(int encoding);
 
 // Reads bytes as text in an encoding.
 std::u16string decode(int encoding, std::string_view bytes);

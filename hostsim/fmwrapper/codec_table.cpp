@@ -1,0 +1,189 @@
+// Reading and writing over the compiled-in mapping tables of codec_table.h: one pass over the
+// input, a table look-up per character (a row index for pairs, a binary search within a 256-unit
+// page for writing), so every conversion is linear in its length.
+#include "codec_table.h"
+
+#include <algorithm>
+
+namespace hostsim::codecs::tables {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr std::uint16_t kQuestionMark = 0x3F;
+
+std::uint8_t byteAt(std::string_view bytes, std::size_t i) {
+    return static_cast<std::uint8_t>(bytes[i]);
+}
+
+bool isSequenceRef(const MappingTable& table, char16_t value) {
+    return value >= kSequenceBase && value < kSequenceBase + table.sequenceCount;
+}
+
+std::u16string_view sequence(const MappingTable& table, std::size_t k) {
+    const std::size_t start = table.sequenceStart[k];
+    return {table.sequenceUnits + start, table.sequenceStart[k + 1] - start};
+}
+
+// One byte sequence at a position and what it reads as (a unit, a sequence reference, or
+// kUnmapped).
+struct Read {
+    std::size_t length;
+    char16_t value;
+};
+
+Read readAt(const MappingTable& table, std::string_view bytes, std::size_t i) {
+    const std::uint8_t first = byteAt(bytes, i);
+    const char16_t single = table.singleByte[first];
+    if (single != kLeadByte) {
+        return {1, single};
+    }
+    if (i + 1 == bytes.size() || !table.isTrail[byteAt(bytes, i + 1)]) {
+        return {1, kUnmapped}; // truncated, or followed by a byte that cannot be a second byte
+    }
+    const std::size_t row = table.leadRow[first];
+    const std::size_t column = byteAt(bytes, i + 1) - table.trailFirst;
+    return {2, table.pairs[row * table.trailCount + column]};
+}
+
+void appendRead(const MappingTable& table, char16_t value, std::u16string& out) {
+    if (isSequenceRef(table, value)) {
+        out.append(sequence(table, value - kSequenceBase));
+    } else {
+        out.push_back(value);
+    }
+}
+
+// Reads all bytes; at an unmapped sequence, strict reading stops and gives false.
+bool decodeInto(const MappingTable& table, std::string_view bytes, bool strict,
+                std::u16string& out) {
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Read read = readAt(table, bytes, i);
+        if (read.value == kUnmapped) {
+            if (strict) {
+                return false;
+            }
+            out.push_back(kReplacement);
+        } else {
+            appendRead(table, read.value, out);
+        }
+        i += read.length;
+    }
+    return true;
+}
+
+// One character of text and the bytes written for it.
+struct Write {
+    std::size_t units;
+    std::uint16_t bytes;
+};
+
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// The first sequence of the pool, in code unit order, that is not less than the key.
+std::size_t firstSequenceFrom(const MappingTable& table, std::u16string_view key) {
+    std::size_t low = 0;
+    std::size_t high = table.sequenceCount;
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (sequence(table, mid) < key) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low;
+}
+
+bool startsWith(std::u16string_view text, std::u16string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// The longest mapping to several code points that the text starts with, if any: one search to
+// see whether any sequence starts with the first unit, then one for each length, longest first.
+std::optional<Write> matchSequence(const MappingTable& table, std::u16string_view text) {
+    const std::size_t first = firstSequenceFrom(table, text.substr(0, 1));
+    if (first == table.sequenceCount || !startsWith(sequence(table, first), text.substr(0, 1))) {
+        return std::nullopt;
+    }
+    for (std::size_t length = std::min<std::size_t>(table.longestSequence, text.size());
+         length >= 2; --length) {
+        const std::u16string_view key = text.substr(0, length);
+        const std::size_t k = firstSequenceFrom(table, key);
+        if (k < table.sequenceCount && sequence(table, k) == key) {
+            return Write{length, table.sequenceBytes[k]};
+        }
+    }
+    return std::nullopt;
+}
+
+std::uint16_t unitBytes(const MappingTable& table, char16_t unit) {
+    const std::size_t page = unit >> 8;
+    const UnitMapping* begin = table.unitMappings + table.pageStart[page];
+    const UnitMapping* end = table.unitMappings + table.pageStart[page + 1];
+    const UnitMapping* found = std::lower_bound(
+        begin, end, unit, [](const UnitMapping& entry, char16_t key) { return entry.unit < key; });
+    return (found != end && found->unit == unit) ? found->bytes : kQuestionMark;
+}
+
+Write writeAt(const MappingTable& table, std::u16string_view text) {
+    if (const std::optional<Write> matched = matchSequence(table, text)) {
+        return *matched;
+    }
+    const char16_t unit = text[0];
+    if (isHighSurrogate(unit) && text.size() > 1 && isLowSurrogate(text[1])) {
+        return {2, kQuestionMark}; // beyond the BMP: no table maps there
+    }
+    if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+        return {1, kQuestionMark};
+    }
+    return {1, unitBytes(table, unit)};
+}
+
+std::size_t byteCount(std::uint16_t bytes) {
+    return bytes < 0x100 ? 1 : 2;
+}
+
+void appendBytes(std::uint16_t bytes, std::string& out) {
+    if (bytes >= 0x100) {
+        out.push_back(static_cast<char>(bytes >> 8));
+    }
+    out.push_back(static_cast<char>(bytes & 0xFF));
+}
+
+} // namespace
+
+std::u16string decode(const MappingTable& table, std::string_view bytes) {
+    std::u16string text;
+    decodeInto(table, bytes, false, text);
+    return text;
+}
+
+std::optional<std::u16string> decodeStrict(const MappingTable& table, std::string_view bytes) {
+    std::u16string text;
+    if (!decodeInto(table, bytes, true, text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::string encode(const MappingTable& table, std::u16string_view text, std::size_t maxBytes) {
+    std::string bytes;
+    bytes.reserve(std::min(maxBytes, 2 * text.size()));
+    for (std::size_t i = 0; i < text.size();) {
+        const Write write = writeAt(table, text.substr(i));
+        if (bytes.size() + byteCount(write.bytes) > maxBytes) {
+            break;
+        }
+        appendBytes(write.bytes, bytes);
+        i += write.units;
+    }
+    return bytes;
+}
+
+} // namespace hostsim::codecs::tables

@@ -1,0 +1,83 @@
+// The compiled-in mapping tables of the character sets that the codecs do not take from ICU, and
+// the conversions over them. The tables are generated at build time by
+// scripts/gen-encoding-tables.pl from Perl's Encode module; this file fixes their layout and the
+// reading and writing rules, which are the same as for the ICU-backed sets: one U+FFFD for each
+// ill-formed or unmapped sequence, "?" for each character the set cannot write, whole characters
+// only. Nothing here depends on ICU.
+#ifndef TGLOT_HOSTSIM_FMWRAPPER_CODEC_TABLE_H
+#define TGLOT_HOSTSIM_FMWRAPPER_CODEC_TABLE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hostsim::codecs::tables {
+
+// Values of the decoding arrays (singleByte, pairs) that are not code units. Surrogates never
+// stand for themselves in a mapping, so their range carries the sentinels.
+constexpr char16_t kSequenceBase = 0xD800;    // kSequenceBase + k: sequence k of the pool
+constexpr std::size_t kSequenceLimit = 0x400; // at most this many sequences per table
+constexpr char16_t kLeadByte = 0xDC00;        // singleByte only: the first byte of a pair
+constexpr char16_t kUnmapped = 0xDC01;        // no character
+constexpr std::uint8_t kNoRow = 0xFF;         // leadRow: not a lead byte
+
+// One character of the BMP and the bytes written for it: a value below 0x100 is one byte,
+// otherwise the high byte is the first of two.
+struct UnitMapping {
+    char16_t unit;
+    std::uint16_t bytes;
+};
+
+// One character set of one or two bytes per character.
+struct MappingTable {
+    const char* source; // the Encode name the table was made from
+
+    // Reading: the meaning of each single byte; for a lead byte, its row of pairs, indexed by the
+    // second byte minus trailFirst. isTrail marks every byte that can follow a lead byte: a lead
+    // byte and such a byte form one sequence even when the pair has no mapping, while a lead byte
+    // followed by any other byte is ill-formed by itself and the other byte is read anew.
+    const char16_t* singleByte;
+    const std::uint8_t* leadRow;
+    const std::uint8_t* isTrail;
+    const char16_t* pairs;
+    std::uint8_t trailFirst;
+    std::uint16_t trailCount;
+
+    // Mappings to several code points: sequence k is sequenceUnits[sequenceStart[k] ..
+    // sequenceStart[k + 1]), in code unit order, written as sequenceBytes[k].
+    const char16_t* sequenceUnits;
+    const std::uint16_t* sequenceStart;
+    const std::uint16_t* sequenceBytes;
+    std::uint16_t sequenceCount;
+    std::uint8_t longestSequence;
+
+    // Writing single characters: sorted by unit; the entries of units 0xhh00 to 0xhhFF are
+    // unitMappings[pageStart[hh] .. pageStart[hh + 1]).
+    const UnitMapping* unitMappings;
+    const std::uint16_t* pageStart;
+};
+
+extern const MappingTable cp437;
+extern const MappingTable macJapanese;
+extern const MappingTable macKorean;
+extern const MappingTable johab;
+extern const MappingTable macChineseTrad;
+extern const MappingTable macChineseSimp;
+extern const MappingTable macArabic;
+extern const MappingTable macHebrew;
+
+// Reads bytes: one U+FFFD for each ill-formed or unmapped sequence.
+std::u16string decode(const MappingTable& table, std::string_view bytes);
+
+// Reads bytes, or gives nothing at the first ill-formed or unmapped sequence.
+std::optional<std::u16string> decodeStrict(const MappingTable& table, std::string_view bytes);
+
+// Writes whole characters, at most maxBytes bytes; "?" for what the set cannot write (one for
+// each code point, an unpaired surrogate included).
+std::string encode(const MappingTable& table, std::u16string_view text, std::size_t maxBytes);
+
+} // namespace hostsim::codecs::tables
+
+#endif // TGLOT_HOSTSIM_FMWRAPPER_CODEC_TABLE_H

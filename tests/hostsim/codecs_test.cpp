@@ -1,0 +1,491 @@
+// Tests of the stand-in host's codecs: that each of the 37 numbers converts in the character set
+// its name denotes, how ill-formed bytes are read and unwritable characters written, the
+// whole-character limit on writing, the strict reader, and the default-encoding setting.
+#include "codecs.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace hostsim::codecs;
+
+constexpr std::size_t kNoLimit = 1 << 20;
+
+// Encoding numbers, by the names of the host's table.
+constexpr int kDefault = 0;
+constexpr int kUtf8 = 1;
+constexpr int kDos = 2;
+constexpr int kWin1252 = 3;
+constexpr int kMacRoman = 4;
+constexpr int kLatin1 = 5;
+constexpr int kMacJapanese = 6;
+constexpr int kEucJp = 7;
+constexpr int kMacKorean = 8;
+constexpr int kEucKr = 9;
+constexpr int kJohab = 10;
+constexpr int kMacChineseTrad = 11;
+constexpr int kBig5 = 12;
+constexpr int kMacChineseSimp = 13;
+constexpr int kGb2312 = 14;
+constexpr int kMacCyrillic = 15;
+constexpr int kWin1251 = 16;
+constexpr int kIso8859_5 = 17;
+constexpr int kMacCentralEur = 18;
+constexpr int kWin1250 = 19;
+constexpr int kIso8859_2 = 20;
+constexpr int kMacTurkish = 21;
+constexpr int kWin1254 = 22;
+constexpr int kIso8859_3 = 23;
+constexpr int kIso8859_9 = 24;
+constexpr int kWin1257 = 25;
+constexpr int kIso8859_4 = 26;
+constexpr int kMacArabic = 27;
+constexpr int kWin1256 = 28;
+constexpr int kIso8859_6 = 29;
+constexpr int kMacGreek = 30;
+constexpr int kWin1253 = 31;
+constexpr int kIso8859_7 = 32;
+constexpr int kMacHebrew = 33;
+constexpr int kWin1255 = 34;
+constexpr int kIso8859_8 = 35;
+constexpr int kIso8859_15 = 36;
+
+const std::vector<int> kMultiByteEncodings = {kUtf8,   kMacJapanese,   kEucJp, kMacKorean,
+                                              kEucKr,  kJohab,         kBig5,  kMacChineseTrad,
+                                              kGb2312, kMacChineseSimp};
+
+// The sets whose tables the build generates from Perl's Encode.
+const std::vector<int> kGeneratedTableEncodings = {kDos,       kMacJapanese,    kMacKorean,
+                                                   kJohab,     kMacChineseTrad, kMacChineseSimp,
+                                                   kMacArabic, kMacHebrew};
+
+std::string hex(std::string_view bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char byte : bytes) {
+        out += digits[byte >> 4];
+        out += digits[byte & 0xF];
+        out += ' ';
+    }
+    return out;
+}
+
+std::string hex(std::u16string_view text) {
+    std::string out;
+    for (char16_t unit : text) {
+        static const char digits[] = "0123456789ABCDEF";
+        out += "U+";
+        for (int shift = 12; shift >= 0; shift -= 4) {
+            out += digits[(unit >> shift) & 0xF];
+        }
+        out += ' ';
+    }
+    return out;
+}
+
+// One character (or short text) and its bytes in one encoding, the same both ways.
+struct Mapping {
+    int encoding;
+    std::string bytes;
+    std::u16string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const Mapping& row) {
+    return out << encodingName(row.encoding) << ": " << hex(row.bytes) << "<-> " << hex(row.text);
+}
+
+// Each row tells its set apart from the neighbours that share its script or its bytes.
+const std::vector<Mapping> kSetMappings = {
+    {kUtf8, "\xC3\xA9", u"\u00E9"},
+    {kUtf8, "\xE4\xB8\xAD", u"\u4E2D"},
+    {kUtf8, "\xF0\x9F\x98\x80", u"\U0001F600"},
+    {kDos, "\x80", u"\u00C7"},
+    {kDos, "\xE6", u"\u00B5"},
+    {kDos, "\x1A\x1C\x7F", u"\u001A\u001C\u007F"},
+    {kWin1252, "\x80", u"\u20AC"},
+    {kMacRoman, "\x80", u"\u00C4"},
+    {kMacRoman, "\xDB", u"\u20AC"},
+    {kLatin1, "\xA4", u"\u00A4"},
+    {kLatin1, "\x80", u"\u0080"},
+    {kMacJapanese, "\x82\xA0", u"\u3042"},
+    {kMacJapanese, "\xB1", u"\uFF71"},
+    {kMacJapanese, "\x5C", u"\u00A5"},
+    {kMacJapanese, "\x80", u"\\"},
+    {kEucJp, "\xA4\xA2", u"\u3042"},
+    {kEucJp, "\x8E\xB1", u"\uFF71"},
+    {kMacKorean, "\xB0\xA1", u"\uAC00"},
+    {kMacKorean, "\x81", u"\u20A9"},
+    {kEucKr, "\xB0\xA1", u"\uAC00"},
+    {kJohab, "\x88\x61", u"\uAC00"},
+    {kJohab, "\x5C", u"\\"},
+    {kMacChineseTrad, "\xA4\xA4", u"\u4E2D"},
+    {kMacChineseTrad, "\xFD", u"\u00A9"},
+    {kBig5, "\xA4\xA4", u"\u4E2D"},
+    {kMacChineseSimp, "\xD6\xD0", u"\u4E2D"},
+    {kMacChineseSimp, "\xFD", u"\u00A9"},
+    {kGb2312, "\xD6\xD0", u"\u4E2D"},
+    {kMacCyrillic, "\x80", u"\u0410"},
+    {kWin1251, "\xC0", u"\u0410"},
+    {kWin1251, "\x80", u"\u0402"},
+    {kIso8859_5, "\xB0", u"\u0410"},
+    {kMacCentralEur, "\x81", u"\u0100"},
+    {kWin1250, "\x8A", u"\u0160"},
+    {kWin1250, "\xB9", u"\u0105"},
+    {kIso8859_2, "\xB1", u"\u0105"},
+    {kIso8859_2, "\xA9", u"\u0160"},
+    {kMacTurkish, "\xDA", u"\u011E"},
+    {kWin1254, "\xD0", u"\u011E"},
+    {kWin1254, "\x80", u"\u20AC"},
+    {kIso8859_3, "\xAB", u"\u011E"},
+    {kIso8859_3, "\xA6", u"\u0124"},
+    {kIso8859_9, "\xD0", u"\u011E"},
+    {kWin1257, "\xC0", u"\u0104"},
+    {kIso8859_4, "\xA1", u"\u0104"},
+    {kMacArabic, "\xC7", u"\u0627"},
+    {kMacArabic, "\x8B", u"\u06BA"},
+    {kWin1256, "\xC7", u"\u0627"},
+    {kWin1256, "\x81", u"\u067E"},
+    {kIso8859_6, "\xC7", u"\u0627"},
+    {kIso8859_6, "\xAC", u"\u060C"},
+    {kMacGreek, "\xA1", u"\u0393"},
+    {kWin1253, "\xC1", u"\u0391"},
+    {kWin1253, "\xA2", u"\u0386"},
+    {kIso8859_7, "\xB6", u"\u0386"},
+    {kIso8859_7, "\xA4", u"\u20AC"},
+    {kMacHebrew, "\xE0", u"\u05D0"},
+    {kWin1255, "\xE0", u"\u05D0"},
+    {kWin1255, "\xA4", u"\u20AA"},
+    {kIso8859_8, "\xE0", u"\u05D0"},
+    {kIso8859_8, "\xA4", u"\u00A4"},
+    {kIso8859_15, "\xA4", u"\u20AC"},
+    // Mappings to several code points, both ways.
+    {kMacHebrew, "\x81", u"\u05F2\u05B7"},
+    {kMacJapanese, "\xFF", u"\u2026\uF87F"},
+    {kMacJapanese, "\x81\x63", u"\u2026"},
+};
+
+class SetMapping : public testing::TestWithParam<Mapping> {};
+
+TEST_P(SetMapping, ReadsTheBytesAsTheCharacter) {
+    EXPECT_EQ(hex(decode(GetParam().encoding, GetParam().bytes)), hex(GetParam().text));
+}
+
+TEST_P(SetMapping, WritesTheCharacterAsTheBytes) {
+    EXPECT_EQ(hex(encode(GetParam().encoding, GetParam().text, kNoLimit)), hex(GetParam().bytes));
+}
+
+TEST_P(SetMapping, ReadsTheBytesStrictly) {
+    const std::optional<std::u16string> text = decodeStrict(GetParam().encoding, GetParam().bytes);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(hex(*text), hex(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySet, SetMapping, testing::ValuesIn(kSetMappings));
+
+TEST(SetMappings, CoverEveryEncodingNumber) {
+    std::vector<bool> covered(kEncodingCount, false);
+    for (const Mapping& row : kSetMappings) {
+        covered[static_cast<std::size_t>(row.encoding)] = true;
+    }
+    for (int encoding = 1; encoding < kEncodingCount; ++encoding) {
+        EXPECT_TRUE(covered[static_cast<std::size_t>(encoding)]) << encodingName(encoding);
+    }
+}
+
+TEST(EncodingNames, FollowTheHostTable) {
+    EXPECT_STREQ(encodingName(0), "default");
+    EXPECT_STREQ(encodingName(1), "utf8");
+    EXPECT_STREQ(encodingName(2), "dos");
+    EXPECT_STREQ(encodingName(5), "iso-8859-1");
+    EXPECT_STREQ(encodingName(14), "gb2312");
+    EXPECT_STREQ(encodingName(18), "x-mac-centraleurroman");
+    EXPECT_STREQ(encodingName(36), "iso-8859-15");
+    for (int encoding = 0; encoding < kEncodingCount; ++encoding) {
+        EXPECT_TRUE(isValidEncoding(encoding)) << encoding;
+    }
+}
+
+TEST(EncodingNumbers, OutsideTheTableAreNoEncoding) {
+    for (int encoding : {-1, kEncodingCount, 1000, -32764}) {
+        SCOPED_TRACE(encoding);
+        EXPECT_FALSE(isValidEncoding(encoding));
+        EXPECT_EQ(effectiveEncoding(encoding), -1);
+        EXPECT_STREQ(encodingName(encoding), "");
+        EXPECT_EQ(decode(encoding, "abc"), u"");
+        EXPECT_EQ(encode(encoding, u"abc", kNoLimit), "");
+        EXPECT_FALSE(decodeStrict(encoding, "abc").has_value());
+    }
+}
+
+TEST(EveryEncoding, ConvertsAsciiAndEmptyInputUnchanged) {
+    for (int encoding = 0; encoding < kEncodingCount; ++encoding) {
+        SCOPED_TRACE(encodingName(encoding));
+        EXPECT_EQ(decode(encoding, "Az09 ~"), u"Az09 ~");
+        EXPECT_EQ(decode(encoding, ""), u"");
+        EXPECT_EQ(decodeStrict(encoding, ""), std::optional<std::u16string>(u""));
+        EXPECT_EQ(encode(encoding, u"", kNoLimit), "");
+    }
+}
+
+// Whatever a generated set reads, it writes back as bytes that read the same: checks the writing
+// tables against the reading tables over every single byte and every two-byte sequence. (ICU's
+// sets also read some sequences one way only, such as euc-jp's 0x8E 0xE0 as U+00A2, which ICU
+// writes only through a fallback to another character; those are written as "?".)
+TEST(GeneratedTables, WriteWhatTheyReadAsBytesThatReadTheSame) {
+    for (int encoding : kGeneratedTableEncodings) {
+        SCOPED_TRACE(encodingName(encoding));
+        int mismatches = 0;
+        for (unsigned sequence = 0; sequence < 0x10000 && mismatches < 5; ++sequence) {
+            std::string bytes;
+            if (sequence >= 0x100) {
+                bytes += static_cast<char>(sequence >> 8);
+            }
+            bytes += static_cast<char>(sequence & 0xFF);
+            const std::optional<std::u16string> text = decodeStrict(encoding, bytes);
+            if (!text) {
+                continue;
+            }
+            const std::string written = encode(encoding, *text, kNoLimit);
+            if (decodeStrict(encoding, written) != text) {
+                ADD_FAILURE() << hex(bytes) << "reads as " << hex(*text) << "but is written as "
+                              << hex(written);
+                ++mismatches;
+            }
+        }
+    }
+}
+
+// How bytes that are not valid in a set are read: one U+FFFD for each ill-formed sequence.
+struct IllFormed {
+    int encoding;
+    std::string bytes;
+    std::u16string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const IllFormed& row) {
+    return out << encodingName(row.encoding) << ": " << hex(row.bytes);
+}
+
+const std::vector<IllFormed> kIllFormed = {
+    {kUtf8, "\xC3", u"\uFFFD"},
+    {kUtf8, "a\xC3", u"a\uFFFD"},
+    {kUtf8, "\xE9t\xE9", u"\uFFFDt\uFFFD"},
+    {kUtf8, "\xE2\x82", u"\uFFFD"},
+    {kUtf8, "\xE2\x82z", u"\uFFFDz"},
+    {kUtf8, "\xF0\x9F\x98", u"\uFFFD"},
+    {kUtf8, "\xFF\xFE", u"\uFFFD\uFFFD"},
+    {kUtf8, "\xC0\xAF", u"\uFFFD\uFFFD"},
+    {kUtf8, "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+    {kMacJapanese, "\x82", u"\uFFFD"},
+    {kMacJapanese, "\x82 ", u"\uFFFD "},
+    {kMacJapanese, "\xF0", u"\uFFFD"},
+    {kEucJp, "\xA4", u"\uFFFD"},
+    {kEucJp, "\xA4 ", u"\uFFFD "},
+    {kMacKorean, "\xB0", u"\uFFFD"},
+    {kMacKorean, "\xB0 ", u"\uFFFD "},
+    {kMacKorean, "\x85", u"\uFFFD"},
+    {kEucKr, "\xB0", u"\uFFFD"},
+    {kEucKr, "\xB0 ", u"\uFFFD "},
+    {kJohab, "\x88", u"\uFFFD"},
+    {kJohab, "\x88 ", u"\uFFFD "},
+    {kJohab, "\xFF", u"\uFFFD"},
+    {kMacChineseTrad, "\xA4", u"\uFFFD"},
+    {kMacChineseTrad, "\xA4 ", u"\uFFFD "},
+    {kBig5, "\xA4", u"\uFFFD"},
+    {kBig5, "\xA4 ", u"\uFFFD "},
+    {kMacChineseSimp, "\xD6", u"\uFFFD"},
+    {kMacChineseSimp, "\xD6 ", u"\uFFFD "},
+    {kGb2312, "\xD6", u"\uFFFD"},
+    {kGb2312, "\xD6 ", u"\uFFFD "},
+    // Single-byte sets: a byte with no character reads as U+FFFD, never as U+001A.
+    {kIso8859_3, "\xA5", u"\uFFFD"},
+    {kIso8859_6, "a\xA1z", u"a\uFFFDz"},
+    {kIso8859_7, "\xFF", u"\uFFFD"},
+    {kIso8859_8, "\xA1", u"\uFFFD"},
+};
+
+class IllFormedBytes : public testing::TestWithParam<IllFormed> {};
+
+TEST_P(IllFormedBytes, ReadAsOneReplacementEach) {
+    EXPECT_EQ(hex(decode(GetParam().encoding, GetParam().bytes)), hex(GetParam().text));
+}
+
+TEST_P(IllFormedBytes, AreRefusedByTheStrictReader) {
+    EXPECT_FALSE(decodeStrict(GetParam().encoding, GetParam().bytes).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySet, IllFormedBytes, testing::ValuesIn(kIllFormed));
+
+TEST(StrictReading, RefusesATruncatedCharacterOfEveryMultiByteSet) {
+    for (int encoding : kMultiByteEncodings) {
+        SCOPED_TRACE(encodingName(encoding));
+        const std::string whole = encode(encoding, u"\u4E2D", kNoLimit); // 中, two bytes or more
+        ASSERT_GE(whole.size(), 2u);
+        EXPECT_TRUE(decodeStrict(encoding, "x" + whole).has_value());
+        for (std::size_t cut = 1; cut < whole.size(); ++cut) {
+            EXPECT_FALSE(decodeStrict(encoding, "x" + whole.substr(0, cut)).has_value()) << cut;
+            // No set takes a blank as a second byte.
+            EXPECT_FALSE(decodeStrict(encoding, whole.substr(0, cut) + " ").has_value()) << cut;
+        }
+    }
+}
+
+// Characters the set cannot write become "?", one for each character.
+struct Unwritable {
+    int encoding;
+    std::u16string text;
+    std::string bytes;
+};
+
+std::ostream& operator<<(std::ostream& out, const Unwritable& row) {
+    return out << encodingName(row.encoding) << ": " << hex(row.text);
+}
+
+const std::vector<Unwritable> kUnwritable = {
+    {kWin1252, u"a\u4E2Db", "a?b"},   {kWin1252, u"\U0001F600", "?"},
+    {kLatin1, u"\u20AC", "?"},        {kIso8859_15, u"\u00A4", "?"},
+    {kDos, u"\u20AC", "?"},           {kEucKr, u"\u0E01\uAC00", "?\xB0\xA1"},
+    {kGb2312, u"\uAC00", "?"},        {kMacJapanese, u"\uAC00\u3042", "?\x82\xA0"},
+    {kJohab, u"\u0E01", "?"},         {kMacHebrew, u"\u4E2D", "?"},
+    {kMacArabic, u"\U0001F600", "?"}, {kUtf8, u"a\xD800z", "a?z"},
+    {kUtf8, u"\xDC00", "?"},          {kUtf8, u"\xD83D", "?"},
+    {kWin1252, u"\xD800", "?"},       {kMacKorean, u"a\xDC00", "a?"},
+    {kMacKorean, u"\xD83D", "?"},
+};
+
+class UnwritableCharacters : public testing::TestWithParam<Unwritable> {};
+
+TEST_P(UnwritableCharacters, AreWrittenAsQuestionMarks) {
+    EXPECT_EQ(hex(encode(GetParam().encoding, GetParam().text, kNoLimit)), hex(GetParam().bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySet, UnwritableCharacters, testing::ValuesIn(kUnwritable));
+
+// The longest run of whole characters of the text, written one code point at a time, that fits
+// in maxBytes: the slow and obviously correct reference for the limit on writing.
+std::string wholeCharactersWithin(int encoding, std::u16string_view text, std::size_t maxBytes) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size();) {
+        const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
+                          text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        const std::size_t units = pair ? 2 : 1;
+        const std::string character = encode(encoding, text.substr(i, units), kNoLimit);
+        if (bytes.size() + character.size() > maxBytes) {
+            break;
+        }
+        bytes += character;
+        i += units;
+    }
+    return bytes;
+}
+
+TEST(WritingLimit, KeepsWholeCharactersAtEveryLimit) {
+    const std::u16string mixed = u"a\u00E9\u4E2D\U0001F600\u3042b\u20AC\u05D0\uAC00";
+    for (int encoding = 1; encoding < kEncodingCount; ++encoding) {
+        const std::string whole = encode(encoding, mixed, kNoLimit);
+        for (std::size_t maxBytes = 0; maxBytes <= whole.size() + 1; ++maxBytes) {
+            SCOPED_TRACE(std::string(encodingName(encoding)) + " within " +
+                         std::to_string(maxBytes));
+            EXPECT_EQ(hex(encode(encoding, mixed, maxBytes)),
+                      hex(wholeCharactersWithin(encoding, mixed, maxBytes)));
+        }
+    }
+}
+
+TEST(WritingLimit, WritesNothingOfACharacterThatDoesNotFit) {
+    EXPECT_EQ(encode(kUtf8, u"\u00E9", 1), "");
+    EXPECT_EQ(encode(kUtf8, u"a\u00E9", 2), "a");
+    EXPECT_EQ(encode(kUtf8, u"\U0001F600", 3), "");
+    EXPECT_EQ(encode(kUtf8, u"\U0001F600", 4), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(encode(kEucJp, u"\u3042\u3044", 3), "\xA4\xA2");
+    EXPECT_EQ(encode(kMacJapanese, u"\u3042\u3044", 3), "\x82\xA0");
+    EXPECT_EQ(encode(kJohab, u"\uAC00", 1), "");
+    EXPECT_EQ(encode(kWin1252, u"abc", 0), "");
+    EXPECT_EQ(encode(kWin1252, u"abc", 2), "ab");
+}
+
+TEST(WritingLimit, NeverSplitsAMappingToSeveralCodePoints) {
+    // In x-mac-hebrew the pair U+05F2 U+05B7 is the one byte 0x81, and U+05B7 alone is 0xCC.
+    EXPECT_EQ(hex(encode(kMacHebrew, u"\u05F2\u05B7\u05B7", 1)), hex("\x81"));
+    EXPECT_EQ(hex(encode(kMacHebrew, u"\u05F2\u05B7\u05B7", 2)), hex("\x81\xCC"));
+}
+
+// The sets whose tables come from Perl's Encode: what the build does where Encode has no mapping
+// or several.
+TEST(GeneratedTables, ReadTheAsciiBytesThatEncodeLeavesUnmapped) {
+    EXPECT_EQ(decode(kMacArabic, "a (1) b"), u"a (1) b");
+    EXPECT_EQ(decode(kMacHebrew, "0-9 [x]"), u"0-9 [x]");
+    for (int encoding : kGeneratedTableEncodings) {
+        SCOPED_TRACE(encodingName(encoding));
+        EXPECT_EQ(decodeStrict(encoding, "\x7F"), std::optional<std::u16string>(u"\x7F"));
+        EXPECT_EQ(encode(encoding, u"\x7F", kNoLimit), "\x7F");
+    }
+}
+
+TEST(GeneratedTables, WriteTheSequenceThatEncodeWrites) {
+    // x-mac-arabic has the space and the parentheses twice (left-to-right and right-to-left);
+    // both read the same, and Encode writes the right-to-left ones.
+    EXPECT_EQ(decode(kMacArabic, "\x20\xA0\x28\xA8"), u"  ((");
+    EXPECT_EQ(hex(encode(kMacArabic, u" (", kNoLimit)), hex("\xA0\xA8"));
+    EXPECT_EQ(hex(encode(kMacHebrew, u"0", kNoLimit)), hex("\xB0"));
+}
+
+TEST(GeneratedTables, ReadAnUnmappedPairAsOneReplacement) {
+    // 0x82 0x40 has a valid second byte but no character in x-mac-japanese.
+    EXPECT_EQ(hex(decode(kMacJapanese, "\x82\x40z")), hex(u"\uFFFDz"));
+    EXPECT_FALSE(decodeStrict(kMacJapanese, "\x82\x40").has_value());
+}
+
+TEST(LongInput, IsConvertedWhole) {
+    std::u16string text;
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        text += u"\u4E2Dz\U0001F600";
+        expected += "\xE4\xB8\xADz\xF0\x9F\x98\x80";
+    }
+    EXPECT_EQ(encode(kUtf8, text, kNoLimit), expected);
+    EXPECT_EQ(decode(kUtf8, expected), text);
+    const std::string hebrew(50000, '\xC0'); // each byte reads as three code points
+    EXPECT_EQ(decode(kMacHebrew, hebrew).size(), 3 * hebrew.size());
+    EXPECT_EQ(encode(kMacHebrew, decode(kMacHebrew, hebrew), kNoLimit), hebrew);
+}
+
+// Restores the host setting that a test changes.
+class DefaultEncoding : public testing::Test {
+protected:
+    void TearDown() override { setDefaultEncoding(kWindows1252); }
+};
+
+TEST_F(DefaultEncoding, IsWindows1252UnlessSet) {
+    EXPECT_EQ(defaultEncoding(), kWin1252);
+    EXPECT_EQ(effectiveEncoding(kDefault), kWin1252);
+    EXPECT_EQ(decode(kDefault, "\x80"), u"\u20AC");
+    EXPECT_EQ(encode(kDefault, u"\u20AC", kNoLimit), "\x80");
+}
+
+TEST_F(DefaultEncoding, FollowsTheSetting) {
+    ASSERT_TRUE(setDefaultEncoding(kMacRoman));
+    EXPECT_EQ(defaultEncoding(), kMacRoman);
+    EXPECT_EQ(decode(kDefault, "\x80"), u"\u00C4");
+    EXPECT_EQ(encode(kDefault, u"\u00C4", kNoLimit), "\x80");
+    ASSERT_TRUE(setDefaultEncoding(kMacJapanese));
+    EXPECT_EQ(decode(kDefault, "\x82\xA0"), u"\u3042");
+    EXPECT_FALSE(decodeStrict(kDefault, "\x82").has_value());
+    ASSERT_TRUE(setDefaultEncoding(kUtf8));
+    EXPECT_EQ(encode(kDefault, u"\u00E9", 1), "");
+}
+
+TEST_F(DefaultEncoding, RefusesNumbersThatAreNoConcreteEncoding) {
+    ASSERT_TRUE(setDefaultEncoding(kIso8859_15));
+    for (int encoding : {kDefault, -1, kEncodingCount}) {
+        SCOPED_TRACE(encoding);
+        EXPECT_FALSE(setDefaultEncoding(encoding));
+        EXPECT_EQ(defaultEncoding(), kIso8859_15);
+    }
+}
+
+} // namespace
