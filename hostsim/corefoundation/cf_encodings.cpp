@@ -1,9 +1,13 @@
 // The encoding map of the strict decoder: each Core Foundation encoding it knows is read by the
 // host codec of the same character set, ASCII by a check of its own. An encoding missing from
-// the map is refused, never read by a neighbouring set.
+// the map is refused, never read by a neighbouring set. The host's codecs open each converter
+// once and reuse it, so they must not be entered from two threads at once: every decode that
+// this library makes goes through one lock.
 #include "cf_encodings.h"
 
 #include "../fmwrapper/codecs.h"
+
+#include <mutex>
 
 namespace hostsim::cf {
 namespace {
@@ -76,6 +80,8 @@ std::optional<std::u16string> decodeStrict(CFStringEncoding encoding, std::strin
 #ifdef TGLOT_CF_NO_CODECS
     return std::nullopt;
 #else
+    static std::mutex codecsMutex;
+    std::lock_guard<std::mutex> lock(codecsMutex);
     return hostsim::codecs::decodeStrict(*host, bytes);
 #endif
 }

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -235,6 +237,26 @@ TEST_F(CFBundleTest, TableIsReadOncePerBundle) {
     EXPECT_EQ(lookUp(late, "k", CFSTR("Localizable")), u"second");
     CFRelease(late);
     CFRelease(early);
+}
+
+TEST_F(CFBundleTest, FirstLookupsFromManyThreadsShareOneTable) {
+    constexpr int kThreads = 8;
+    writeTable("English", "Localizable", "\"String1\" = \"Name\"; \"String2\" = \"Text\";");
+    const long stringsBefore = liveCounts().strings;
+    CFBundleRef bundle = bundleAt(folder_);
+    std::vector<std::u16string> seen(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] { seen[t] = lookUp(bundle, "String1", CFSTR("Localizable")); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const std::u16string& text : seen) {
+        EXPECT_EQ(text, u"Name");
+    }
+    EXPECT_EQ(liveCounts().strings, stringsBefore + 2); // read once: two texts, not sixteen
+    CFRelease(bundle);
 }
 
 TEST_F(CFBundleTest, TableStringsAreFreedWithTheirBundle) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -57,6 +58,29 @@ TEST_F(CFStringTest, ObjectIsFreedWhenItsLastReferenceGoes) {
     EXPECT_EQ(liveCounts().strings, stringsBefore + 1);
     CFRelease(text);
     EXPECT_EQ(liveCounts().strings, stringsBefore);
+}
+
+TEST_F(CFStringTest, ReferenceCountsSurviveManyThreads) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 20000;
+    CFStringRef text = CFStringCreateWithCString(nullptr, "shared", kCFStringEncodingUTF8);
+    ASSERT_NE(text, nullptr);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([text] {
+            for (int i = 0; i < kRounds; ++i) {
+                CFRetain(text);
+                CFRetain(text);
+                CFRelease(text);
+                CFRelease(text);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(CFGetRetainCount(text), 1);
+    CFRelease(text);
 }
 
 TEST_F(CFStringTest, NullIsAcceptedEverywhere) {

@@ -8,7 +8,9 @@
  * the object is freed when its last reference goes. Objects passed in are only borrowed for the
  * call. Strings made by CFSTR are constant: they live as long as the process, and CFRetain and
  * CFRelease on them do nothing. Every call accepts NULL where an object is expected and then does
- * nothing (or gives NULL, 0, false). Reference counts are safe to change from several threads. */
+ * nothing (or gives NULL, 0, false). Every call may be made from several threads at once; the
+ * decoding calls take turns, since they share the host's converters (a host conversion running
+ * at the same time on another thread is not guarded against). */
 #ifndef TGLOT_HOSTSIM_COREFOUNDATION_COREFOUNDATION_H
 #define TGLOT_HOSTSIM_COREFOUNDATION_COREFOUNDATION_H
 
