@@ -1,0 +1,98 @@
+// Throughput of TGlot_Transcode and TGlot_External on texts of 1 MiB to 64 MiB, called through
+// the host's registry in the loaded plug-in, with the cost fitted against the text's length: it
+// must stay linear, also for a parameter made only of quotation marks, each of which External
+// escapes. A text's size is its byte count in the intermediate encoding (one byte per
+// character here), which is what the functions move through their buffers.
+#include "hostsim/fmwrapper/hostsim.h"
+#include "hostsim/loader/loader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr long kSmallest = 1L << 20;
+constexpr long kLargest = 1L << 26;
+
+void Run(benchmark::State& state, const std::u16string& function,
+         const std::vector<hostsim::Value>& parameters, std::size_t expectedSize) {
+    for (auto _ : state) {
+        const hostsim::Outcome outcome = hostsim::callFunction(function, parameters);
+        if (outcome.code != 0 || outcome.value.text.size() != expectedSize) {
+            state.SkipWithError("the call did not give the expected text");
+            break;
+        }
+        benchmark::DoNotOptimize(outcome.value.text.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+
+// The text U+00C3 U+00A9 repeated: its iso-8859-1 bytes are the utf8 bytes of é, which the
+// validity test checks before they are read back.
+void BM_TranscodeUtf8(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    std::u16string text;
+    text.reserve(size);
+    while (text.size() < size) {
+        text += u"\u00C3\u00A9";
+    }
+    Run(state, u"TGlot_Transcode",
+        {hostsim::Value::ofText(text), hostsim::Value::ofText(u"utf8"),
+         hostsim::Value::ofText(u"iso-8859-1")},
+        size / 2);
+}
+
+// Plain text through the probe's echo and back.
+void BM_ExternalEcho(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    Run(state, u"TGlot_External",
+        {hostsim::Value::ofText(u"Probe_Echo"), hostsim::Value::ofText(std::u16string(size, u'a')),
+         hostsim::Value::ofText(u"x-mac-roman")},
+        size);
+}
+
+// A parameter made only of quotation marks: every unit is escaped in the expression.
+void BM_ExternalQuotes(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(state.range(0));
+    Run(state, u"TGlot_External",
+        {hostsim::Value::ofText(u"Probe_Echo"), hostsim::Value::ofText(std::u16string(size, u'"')),
+         hostsim::Value::ofText(u"x-mac-roman")},
+        size);
+}
+
+BENCHMARK(BM_TranscodeUtf8)
+    ->RangeMultiplier(2)
+    ->Range(kSmallest, kLargest)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ExternalEcho)
+    ->RangeMultiplier(2)
+    ->Range(kSmallest, kLargest)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ExternalQuotes)
+    ->RangeMultiplier(2)
+    ->Range(kSmallest, kLargest)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    auto plugins = hostsim::PluginSet::loadFolder(hostsim::defaultPluginFolder());
+    for (const hostsim::PluginProblem& problem : plugins->problems()) {
+        std::fprintf(stderr, "%s: %s\n", problem.path.string().c_str(), problem.problem.c_str());
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    plugins->close();
+    return 0;
+}

@@ -1,0 +1,173 @@
+// The shared support of the encoding functions' tests; see functions_support.h.
+#include "functions_support.h"
+
+#include "hostsim/loader/loader.h"
+
+#include "cf_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace tglot_test {
+
+void SetUnits(fmx::Text& text, const std::u16string& units) {
+    static const fmx::unichar16 kNone = 0;
+    text.AssignUnicodeWithLength(
+        units.empty() ? &kNone : reinterpret_cast<const fmx::unichar16*>(units.data()),
+        static_cast<fmx::uint32>(units.size()));
+}
+
+std::u16string Units(const fmx::Text& text) {
+    std::u16string units(text.GetSize(), u'\0');
+    if (!units.empty()) {
+        text.GetUnicode(reinterpret_cast<fmx::unichar16*>(units.data()), 0,
+                        static_cast<fmx::uint32>(units.size()));
+    }
+    return units;
+}
+
+std::string Hex(const std::u16string& units) {
+    std::string hex;
+    for (const char16_t unit : units) {
+        char piece[8];
+        std::snprintf(piece, sizeof piece, "%s%04X", hex.empty() ? "" : " ",
+                      static_cast<unsigned>(unit));
+        hex += piece;
+    }
+    return hex;
+}
+
+hostsim::Value Text(std::u16string text, std::string locale) {
+    return hostsim::Value::ofText(std::move(text), std::move(locale));
+}
+
+hostsim::Value Latin1(const std::string& bytes) {
+    std::u16string text;
+    for (const char byte : bytes) {
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(byte)));
+    }
+    return Text(text);
+}
+
+hostsim::Value Number(std::string decimal) {
+    return hostsim::Value::ofNumber(std::move(decimal));
+}
+
+namespace {
+
+std::function<void(fmx::Data&)> gTestBody;
+constexpr fmx::int16 kTestFunctionId = 1;
+
+fmx::errcode RunTestBody(fmx::int16, const fmx::ExprEnv&, const fmx::DataVect&, fmx::Data& result) {
+    gTestBody(result);
+    return 0;
+}
+
+} // namespace
+
+TestFunction::TestFunction(const std::u16string& name, std::function<void(fmx::Data&)> body) {
+    gTestBody = std::move(body);
+    fmx::QuadCharAutoPtr id('T', 'S', 'T', 'H');
+    fmx::TextAutoPtr nameText;
+    SetUnits(*nameText, name);
+    fmx::ExprEnv::RegisterExternalFunction(*id, kTestFunctionId, *nameText, *nameText, 0, -1,
+                                           0xFF01, RunTestBody);
+}
+
+TestFunction::~TestFunction() {
+    fmx::QuadCharAutoPtr id('T', 'S', 'T', 'H');
+    fmx::ExprEnv::UnRegisterExternalFunction(*id, kTestFunctionId);
+    gTestBody = nullptr;
+}
+
+void ExpectEveryHostFailureHandled(const std::u16string& function,
+                                   const std::vector<hostsim::Value>& parameters,
+                                   const hostsim::Value& expected,
+                                   const std::vector<hostsim::Value>& alsoClean) {
+    hostsim::resetControls();
+    const hostsim::LiveCounts before = hostsim::liveObjects();
+    const long strings = hostsim::cf::liveCounts().strings;
+    for (const int code : {1, 2}) {
+        for (std::uint64_t n = 1;; ++n) {
+            SCOPED_TRACE("code " + std::to_string(code) + ", failing call " + std::to_string(n));
+            hostsim::failNthCall(n, code);
+            const hostsim::Outcome outcome = hostsim::callFunction(function, parameters);
+            const bool injected = hostsim::injectedFailureHappened();
+            EXPECT_EQ(hostsim::escapedExceptions(), 0u);
+            hostsim::resetControls();
+            EXPECT_EQ(hostsim::liveObjects().total(), before.total());
+            EXPECT_EQ(hostsim::cf::liveCounts().strings, strings);
+            if (!injected) {
+                EXPECT_EQ(outcome.code, 0) << outcome.message;
+                EXPECT_EQ(outcome.value, expected);
+                EXPECT_GT(n, 1u) << "the call made no host call to fail";
+                break;
+            }
+            if (outcome.code == 0 && !(outcome.value == expected)) {
+                EXPECT_NE(std::find(alsoClean.begin(), alsoClean.end(), outcome.value),
+                          alsoClean.end())
+                    << "a failure reported as a result: " << ::testing::PrintToString(outcome);
+            }
+            ASSERT_LT(n, 100000u) << "the call never completes";
+        }
+    }
+}
+
+namespace {
+
+class PluginFolder : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const char* folder = std::getenv("TGLOT_PLUGIN_DIR");
+        set_ = hostsim::PluginSet::loadFolder(folder != nullptr ? std::filesystem::path(folder)
+                                                                : hostsim::defaultPluginFolder());
+        for (const hostsim::PluginProblem& problem : set_->problems()) {
+            ADD_FAILURE() << problem.path << ": " << problem.problem;
+        }
+        ASSERT_EQ(set_->plugins().size(), 2u) << "Transglot and the probe";
+    }
+    void TearDown() override {
+        for (const hostsim::PluginProblem& problem : set_->close()) {
+            ADD_FAILURE() << problem.path << ": " << problem.problem;
+        }
+        set_.reset();
+    }
+
+private:
+    std::unique_ptr<hostsim::PluginSet> set_;
+};
+
+} // namespace
+
+void LoadPluginFolderForAllTests() {
+    ::testing::AddGlobalTestEnvironment(new PluginFolder);
+}
+
+} // namespace tglot_test
+
+namespace hostsim {
+
+void PrintTo(const Value& value, std::ostream* out) {
+    *out << (value.kind == Value::Kind::Number ? "number " : "text ") << "["
+         << tglot_test::Hex(value.text) << "]";
+    if (value.kind == Value::Kind::Text) {
+        *out << " locale " << value.locale;
+    }
+}
+
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+    *out << "code " << outcome.code << ", ";
+    PrintTo(outcome.value, out);
+    if (!outcome.message.empty()) {
+        *out << " (" << outcome.message << ")";
+    }
+}
+
+} // namespace hostsim

@@ -1,0 +1,65 @@
+// What the encoding functions' tests share: host texts made from and read back as UTF-16
+// strings, short spellings of host values, a test handler that lets a helper fill a result
+// value inside the host, and the plug-in folder loaded once for the tests that meet the
+// functions the way a host does.
+#ifndef TGLOT_TESTS_FUNCTIONS_SUPPORT_H
+#define TGLOT_TESTS_FUNCTIONS_SUPPORT_H
+
+#include "hostsim/fmwrapper/hostsim.h"
+#include "shell/host/fmx.h"
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tglot_test {
+
+// A new host text holding exactly these code units.
+void SetUnits(fmx::Text& text, const std::u16string& units);
+// The code units of a host text.
+std::u16string Units(const fmx::Text& text);
+
+// The code units as hex, "0041 00E9", for failure messages.
+std::string Hex(const std::u16string& units);
+
+hostsim::Value Text(std::u16string text, std::string locale = "en_US");
+// A text of single-byte characters U+0000..U+00FF, one per byte: with "iso-8859-1" as the
+// intermediate encoding its bytes are exactly these.
+hostsim::Value Latin1(const std::string& bytes);
+hostsim::Value Number(std::string decimal);
+
+// Registers, under the plug-in ID "TSTH", a function of that name that takes any number of
+// parameters and runs body on the result value; body must not throw. Unregisters it when the
+// returned guard goes.
+class TestFunction {
+public:
+    TestFunction(const std::u16string& name, std::function<void(fmx::Data&)> body);
+    ~TestFunction();
+    TestFunction(const TestFunction&) = delete;
+    TestFunction& operator=(const TestFunction&) = delete;
+};
+
+// Fails each host call of one call of function in turn, for both failure codes, until a run
+// completes with no injected failure. Every run must leave no host or Core Foundation object
+// alive and no exception at the host, and end either in a failed calculation, or in `expected`,
+// or in one of `alsoClean` (what the host stores for a failed inner evaluation, say); the run
+// without a failure must give `expected`.
+void ExpectEveryHostFailureHandled(const std::u16string& function,
+                                   const std::vector<hostsim::Value>& parameters,
+                                   const hostsim::Value& expected,
+                                   const std::vector<hostsim::Value>& alsoClean = {});
+
+// Loads the build's plug-in folder (Transglot and the probe) for the whole test program, before
+// the first test, and shuts it down after the last. Call once from a test program's sources.
+void LoadPluginFolderForAllTests();
+
+} // namespace tglot_test
+
+namespace hostsim {
+// Readable failure messages for values and outcomes.
+void PrintTo(const Value& value, std::ostream* out);
+void PrintTo(const Outcome& outcome, std::ostream* out);
+} // namespace hostsim
+
+#endif // TGLOT_TESTS_FUNCTIONS_SUPPORT_H

@@ -1,0 +1,247 @@
+// Tests of TGlot_Transcode as a host meets it: the built plug-in loaded from its bundle with the
+// probe beside it, the function called through the host's registry with chosen parameters and
+// locales. The documented examples, the parameter-count and name errors, the refusal of
+// ill-formed bytes in every tested encoding and of none in the others, and a failure of every
+// host call in turn.
+#include "functions_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using hostsim::Outcome;
+using hostsim::Value;
+using tglot_test::Latin1;
+using tglot_test::Number;
+using tglot_test::Text;
+
+const bool kLoaded = (tglot_test::LoadPluginFolderForAllTests(), true);
+
+Outcome Transcode(const std::vector<Value>& parameters) {
+    return hostsim::callFunction(u"TGlot_Transcode", parameters);
+}
+
+// The host's encodings by number, and which of them the validity test examines.
+const char* const kEncodings[] = {"default",
+                                  "utf8",
+                                  "dos",
+                                  "windows-1252",
+                                  "x-mac-roman",
+                                  "iso-8859-1",
+                                  "x-mac-japanese",
+                                  "euc-jp",
+                                  "x-mac-korean",
+                                  "euc-kr",
+                                  "johab",
+                                  "x-mac-chinesetrad",
+                                  "big5",
+                                  "x-mac-chinesesimp",
+                                  "gb2312",
+                                  "x-mac-cyrillic",
+                                  "windows-1251",
+                                  "iso-8859-5",
+                                  "x-mac-centraleurroman",
+                                  "windows-1250",
+                                  "iso-8859-2",
+                                  "x-mac-turkish",
+                                  "windows-1254",
+                                  "iso-8859-3",
+                                  "iso-8859-9",
+                                  "windows-1257",
+                                  "iso-8859-4",
+                                  "x-mac-arabic",
+                                  "windows-1256",
+                                  "iso-8859-6",
+                                  "x-mac-greek",
+                                  "windows-1253",
+                                  "iso-8859-7",
+                                  "x-mac-hebrew",
+                                  "windows-1255",
+                                  "iso-8859-8",
+                                  "iso-8859-15"};
+
+bool IsTested(int encoding) {
+    return encoding == 1 || (encoding >= 6 && encoding <= 14);
+}
+
+std::u16string Widened(const char* ascii) {
+    return std::u16string(ascii, ascii + std::char_traits<char>::length(ascii));
+}
+
+struct Example {
+    const char* what;
+    std::vector<Value> parameters;
+    Value result;
+};
+
+void PrintTo(const Example& example, std::ostream* out) {
+    *out << example.what;
+}
+
+class TranscodeExample : public ::testing::TestWithParam<Example> {};
+
+TEST_P(TranscodeExample, GivesTheDocumentedResult) {
+    const Example& example = GetParam();
+    const Outcome outcome = Transcode(example.parameters);
+    ASSERT_EQ(outcome.code, 0) << outcome.message;
+    EXPECT_EQ(outcome.value, example.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, TranscodeExample,
+    ::testing::ValuesIn(std::vector<Example>{
+        {"utf8 bytes read from iso-8859-1 text",
+         {Text(u"\u00C3\u00A9"), Text(u"utf8"), Text(u"iso-8859-1")},
+         Text(u"\u00E9")},
+        {"a lone 0xE9 is not utf8",
+         {Text(u"\u00E9"), Text(u"utf8"), Text(u"iso-8859-1")},
+         Number("-50")},
+        {"utf8 bytes read as iso-8859-1",
+         {Text(u"\u00E9"), Text(u"iso-8859-1"), Text(u"utf8")},
+         Text(u"\u00C3\u00A9")},
+        {"no parameter", {}, Number("-50")},
+        {"one parameter", {Text(u"a")}, Number("-50")},
+        {"four parameters",
+         {Text(u"a"), Text(u"utf8"), Text(u"utf8"), Text(u"utf8")},
+         Number("-50")},
+        {"an unknown new encoding", {Text(u"a"), Text(u"utf-8")}, Number("-32764")},
+        {"an unknown intermediate encoding",
+         {Text(u"a"), Text(u"utf8"), Text(u"latin1")},
+         Number("-32764")},
+        {"names in any case with blanks around",
+         {Text(u"\u00C3\u00A9"), Text(u" UTF8 "), Text(u"  ISO-8859-1")},
+         Text(u"\u00E9")},
+        {"two parameters: the intermediate encoding is default (windows-1252)",
+         {Text(u"\u00C3\u00A9"), Text(u"utf8")},
+         Text(u"\u00E9")},
+        {"an empty intermediate name is default",
+         {Text(u"\u00C3\u20AC"), Text(u"utf8"), Text(u"")},
+         Text(u"\u00C0")},
+        {"a one-character intermediate name is default",
+         {Text(u"\u00C3\u00A9"), Text(u"utf8"), Text(u"x")},
+         Text(u"\u00E9")},
+        {"an empty text", {Text(u""), Text(u"utf8"), Text(u"iso-8859-1")}, Text(u"")},
+        {"a text is cut before U+0000",
+         {Text(std::u16string(u"ab\0cd", 5)), Text(u"utf8")},
+         Text(u"ab")},
+        {"a number is re-read as its text", {Number("12.5"), Text(u"utf8")}, Text(u"12.5")},
+        {"an untested new encoding never refuses",
+         {Text(u"\u00E9"), Text(u"windows-1252"), Text(u"iso-8859-1")},
+         Text(u"\u00E9")},
+    }));
+
+TEST(TGlotTranscode, GivesTheResultTheLocaleOfTheFirstParameter) {
+    const Outcome outcome = Transcode(
+        {Text(u"\u00C3\u00A9", "de_DE"), Text(u"utf8", "ja_JP"), Text(u"iso-8859-1", "fr_FR")});
+    ASSERT_EQ(outcome.code, 0) << outcome.message;
+    EXPECT_EQ(outcome.value, Text(u"\u00E9", "de_DE"));
+    const Outcome empty = Transcode({Text(u"", "sv_SE"), Text(u"utf8", "ja_JP")});
+    EXPECT_EQ(empty.value, Text(u"", "sv_SE"));
+}
+
+TEST(TGlotTranscode, RefusesTruncatedAndIllFormedSequencesOfEveryTestedEncoding) {
+    // Bytes made exact by an iso-8859-1 intermediate text, one character per byte.
+    const struct {
+        const char* encoding;
+        std::string bytes;
+    } rows[] = {
+        {"utf8", "\xC3"},
+        {"utf8", "\xE2\x82"},
+        {"utf8", "a\xF0\x9F\x98"},
+        {"utf8", "\xC3\x41"},
+        {"utf8", "\x80"},
+        {"x-mac-japanese", "\x82"},
+        {"x-mac-japanese", "a\x82"},
+        {"euc-jp", "\xA4"},
+        {"euc-jp", "\xA4\x41"},
+        {"x-mac-korean", "\xB0"},
+        {"euc-kr", "\xB0"},
+        {"euc-kr", "\xB0\x20"},
+        {"johab", "\x88"},
+        {"x-mac-chinesetrad", "\xA4"},
+        {"big5", "\xA4"},
+        {"big5", "\xA4\x20"},
+        {"x-mac-chinesesimp", "\xD6"},
+        {"gb2312", "\xD6"},
+        {"gb2312", "b\xD6\x41"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.encoding);
+        EXPECT_EQ(
+            Transcode({Latin1(row.bytes), Text(Widened(row.encoding)), Text(u"iso-8859-1")}).value,
+            Number("-50"));
+    }
+    for (int encoding = 0; encoding < 37; ++encoding) {
+        SCOPED_TRACE(kEncodings[encoding]);
+        const Outcome ascii = Transcode(
+            {Text(u"plain ASCII"), Text(Widened(kEncodings[encoding])), Text(u"iso-8859-1")});
+        EXPECT_EQ(ascii.value, Text(u"plain ASCII"));
+    }
+}
+
+TEST(TGlotTranscode, NeverRefusesTheBytesOfAnUntestedEncoding) {
+    std::string high;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        high.push_back(static_cast<char>(byte));
+    }
+    for (int encoding = 0; encoding < 37; ++encoding) {
+        if (IsTested(encoding)) {
+            continue;
+        }
+        const char* name = kEncodings[encoding];
+        SCOPED_TRACE(name);
+        // What the host itself reads from those bytes in that encoding.
+        fmx::TextAutoPtr read;
+        read->AssignWithLength(high.data(), static_cast<fmx::uint32>(high.size()), encoding);
+        const Outcome outcome = Transcode({Latin1(high), Text(Widened(name)), Text(u"iso-8859-1")});
+        ASSERT_EQ(outcome.code, 0) << outcome.message;
+        EXPECT_EQ(outcome.value, Text(tglot_test::Units(*read)));
+    }
+}
+
+TEST(TGlotTranscode, ReadsTheBytesOfEveryTestedEncodingBack) {
+    const struct {
+        const char* encoding;
+        std::u16string text;
+    } rows[] = {
+        {"utf8", u"a\u00E9\u20AC\U0001F600"},
+        {"x-mac-japanese", u"\u3042\u6F22"},
+        {"euc-jp", u"\u3042\u6F22"},
+        {"x-mac-korean", u"\uAC00\uD55C"},
+        {"euc-kr", u"\uAC00\uD55C"},
+        {"johab", u"\uAC00\uD55C"},
+        {"x-mac-chinesetrad", u"\u4E2D\u6587"},
+        {"big5", u"\u4E2D\u6587"},
+        {"x-mac-chinesesimp", u"\u4E2D\u6587"},
+        {"gb2312", u"\u4E2D\u6587"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.encoding);
+        // Written in the set and read back in the same set: the text is unchanged.
+        const Outcome outcome =
+            Transcode({Text(row.text), Text(Widened(row.encoding)), Text(Widened(row.encoding))});
+        EXPECT_EQ(outcome.value, Text(row.text));
+    }
+}
+
+TEST(TGlotTranscode, SurvivesTheFailureOfEachHostCall) {
+    const struct {
+        std::vector<Value> parameters;
+        Value expected;
+    } rows[] = {
+        {{Text(u"\u00C3\u00A9"), Text(u"utf8"), Text(u"iso-8859-1")}, Text(u"\u00E9")},
+        {{Text(u"\u00E9"), Text(u"utf8"), Text(u"iso-8859-1")}, Number("-50")},
+        {{Text(u"\u00B0\u00A1"), Text(u" EUC-KR ")}, Text(u"\uAC00")},
+        {{Text(u"a"), Text(u"nope")}, Number("-32764")},
+        {{Text(u"a")}, Number("-50")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.expected));
+        tglot_test::ExpectEveryHostFailureHandled(u"TGlot_Transcode", row.parameters, row.expected);
+    }
+}
+
+} // namespace

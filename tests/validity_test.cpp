@@ -1,0 +1,239 @@
+// Tests of the byte-sequence validity test and the Mac OS X build's decoder step, linked into
+// this program with the stand-in host and the Core Foundation stand-in: known valid and invalid
+// sequences of every tested encoding, every truncation of a valid text, the untested encodings
+// that pass whatever their bytes and without a host call, and the release of every host and
+// Core Foundation object, also when a host call fails.
+#include "functions/encodings.h"
+#include "functions/validity.h"
+#include "platform/mac/decoder.h"
+
+#include "functions_support.h"
+
+#include "cf_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Valid(const std::string& bytes, int encoding) {
+    return are_data_valid(bytes.data(), static_cast<int>(bytes.size()), encoding);
+}
+
+bool IsTested(int encoding) {
+    return encoding == 1 || (encoding >= 6 && encoding <= 14);
+}
+
+// The bytes of a text in an encoding, as the host writes them.
+std::string HostBytes(const std::u16string& text, int encoding) {
+    fmx::TextAutoPtr host;
+    tglot_test::SetUnits(*host, text);
+    std::string bytes(4 * text.size() + 1, '\0');
+    host->GetBytes(bytes.data(), static_cast<fmx::uint32>(bytes.size()), 0, host->GetSize(),
+                   encoding);
+    bytes.resize(bytes.find('\0'));
+    return bytes;
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        hex += {digits[value >> 4], digits[value & 15], ' '};
+    }
+    return hex;
+}
+
+struct Row {
+    const char* encoding;
+    std::string bytes;
+    int valid;
+};
+
+int Number(const char* name) {
+    for (int number = 0; number < gEncTableSize; ++number) {
+        if (std::string(gEncTable[number]) == name) {
+            return number;
+        }
+    }
+    ADD_FAILURE() << "no encoding " << name;
+    return 0;
+}
+
+class AreDataValid : public ::testing::Test {
+protected:
+    void TearDown() override {
+        hostsim::resetControls();
+        EXPECT_EQ(hostsim::liveObjects().texts, texts_);
+        EXPECT_EQ(hostsim::cf::liveCounts().strings, strings_);
+    }
+
+    long texts_ = hostsim::liveObjects().texts;
+    long strings_ = hostsim::cf::liveCounts().strings;
+};
+
+TEST_F(AreDataValid, KnowsTheValidAndInvalidSequencesOfEachTestedEncoding) {
+    const Row rows[] = {
+        {"utf8", "\xC3\xA9", 1},
+        {"utf8", "plain ascii", 1},
+        {"utf8", "\xE2\x82\xAC\xF0\x9F\x98\x80", 1},
+        {"utf8", "\xE9", 0},
+        {"utf8", "\xC3", 0},
+        {"utf8", "a\xC3", 0},
+        {"utf8", "\xC3\x41", 0},
+        {"utf8", "\xE2\x82", 0},
+        {"utf8", "\xF0\x9F\x98", 0},
+        {"utf8", "\xC0\x80", 0},
+        {"utf8", "\xED\xA0\x80", 0},
+        {"utf8", "\xF5\x80\x80\x80", 0},
+        {"utf8", "\xFF", 0},
+        {"utf8", "\x80", 0},
+        {"x-mac-japanese", "\x82\xA0", 1},
+        {"x-mac-japanese", "\x82", 0},
+        {"x-mac-japanese", "\xE0", 0},
+        {"euc-jp", "\xA4\xA2", 1},
+        {"euc-jp", "\xA4", 0},
+        {"euc-jp", "\xA4\x41", 0},
+        {"x-mac-korean", "\xB0\xA1", 1},
+        {"x-mac-korean", "\xB0", 0},
+        {"euc-kr", "\xB0\xA1", 1},
+        {"euc-kr", "\xB0", 0},
+        {"euc-kr", "\xB0\x20", 0},
+        {"johab", "\x88\x61", 1},
+        {"johab", "\x88", 0},
+        {"x-mac-chinesetrad", "\xA4\xA4", 1},
+        {"x-mac-chinesetrad", "\xA4", 0},
+        {"big5", "\xA4\xA4", 1},
+        {"big5", "\xA4", 0},
+        {"big5", "\xA4\x20", 0},
+        {"x-mac-chinesesimp", "\xD6\xD0", 1},
+        {"x-mac-chinesesimp", "\xD6", 0},
+        {"gb2312", "\xD6\xD0", 1},
+        {"gb2312", "\xD6", 0},
+        {"gb2312", "\xD6\x41", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.encoding) + ": " + Hex(row.bytes));
+        EXPECT_EQ(Valid(row.bytes, Number(row.encoding)), row.valid);
+    }
+}
+
+TEST_F(AreDataValid, RefusesEveryTruncationInsideACharacter) {
+    const struct {
+        const char* encoding;
+        std::u16string text;
+    } rows[] = {
+        {"utf8", u"a\u00E9\u20AC\U0001F600b"},
+        {"x-mac-japanese", u"a\u3042\u6F22\u30AB\uFF76b"},
+        {"euc-jp", u"a\u3042\u6F22\u30ABb"},
+        {"x-mac-korean", u"a\uAC00\uD55Cb"},
+        {"euc-kr", u"a\uAC00\uD55Cb"},
+        {"johab", u"a\uAC00\uD55Cb"},
+        {"x-mac-chinesetrad", u"a\u4E2D\u6587b"},
+        {"big5", u"a\u4E2D\u6587b"},
+        {"x-mac-chinesesimp", u"a\u4E2D\u6587b"},
+        {"gb2312", u"a\u4E2D\u6587b"},
+    };
+    for (const auto& row : rows) {
+        const int encoding = Number(row.encoding);
+        // The byte counts at which a character ends.
+        std::set<std::size_t> boundaries;
+        for (std::size_t units = 0; units <= row.text.size(); ++units) {
+            if (units == row.text.size() ||
+                !(row.text[units] >= 0xDC00 && row.text[units] < 0xE000)) {
+                boundaries.insert(HostBytes(row.text.substr(0, units), encoding).size());
+            }
+        }
+        const std::string bytes = HostBytes(row.text, encoding);
+        ASSERT_GT(bytes.size(), row.text.size()) << row.encoding << ": multi-byte characters";
+        for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+            SCOPED_TRACE(std::string(row.encoding) + ": " + Hex(bytes.substr(0, cut)));
+            EXPECT_EQ(Valid(bytes.substr(0, cut), encoding), boundaries.count(cut) ? 1 : 0);
+        }
+    }
+}
+
+TEST_F(AreDataValid, PassesAnyBytesOfAnUntestedEncodingWithoutAHostCall) {
+    std::string high;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        high.push_back(static_cast<char>(byte));
+    }
+    for (int encoding = 0; encoding < gEncTableSize; ++encoding) {
+        if (IsTested(encoding)) {
+            continue;
+        }
+        SCOPED_TRACE(gEncTable[encoding]);
+        hostsim::failNthCall(1, 2);
+        EXPECT_EQ(Valid(high, encoding), 1);
+        EXPECT_EQ(Valid("\xC3", encoding), 1);
+        EXPECT_FALSE(hostsim::injectedFailureHappened());
+        hostsim::resetControls();
+    }
+}
+
+TEST_F(AreDataValid, PassesTheEmptySequenceInEveryEncoding) {
+    for (int encoding = 0; encoding < gEncTableSize; ++encoding) {
+        SCOPED_TRACE(gEncTable[encoding]);
+        EXPECT_EQ(are_data_valid("", 0, encoding), 1);
+    }
+}
+
+TEST_F(AreDataValid, ReadsExactlyCountBytes) {
+    const char bytes[] = "\xC3\xA9\xC3";
+    EXPECT_EQ(are_data_valid(bytes, 2, Number("utf8")), 1);
+    EXPECT_EQ(are_data_valid(bytes, 3, Number("utf8")), 0);
+}
+
+TEST_F(AreDataValid, ReleasesEverythingWhenAHostCallFails) {
+    for (const int code : {1, 2}) {
+        for (std::uint64_t n = 1;; ++n) {
+            SCOPED_TRACE("code " + std::to_string(code) + ", call " + std::to_string(n));
+            hostsim::failNthCall(n, code);
+            int answer = -1;
+            bool thrown = false;
+            try {
+                answer = Valid("\xE3\x81\x82", Number("utf8"));
+            } catch (const std::bad_alloc&) {
+                thrown = true;
+                EXPECT_EQ(code, 1);
+            } catch (const std::exception&) {
+                thrown = true;
+                EXPECT_EQ(code, 2);
+            }
+            const bool injected = hostsim::injectedFailureHappened();
+            hostsim::resetControls();
+            EXPECT_EQ(thrown, injected);
+            EXPECT_EQ(hostsim::liveObjects().texts, texts_);
+            EXPECT_EQ(hostsim::cf::liveCounts().strings, strings_);
+            if (!injected) {
+                EXPECT_EQ(answer, 1);
+                break;
+            }
+        }
+    }
+}
+
+TEST(AreDataDecodable, DecodesWithTheCoreFoundationEncodingOfEachTestedNumber) {
+    EXPECT_EQ(FM_encodings[1], kCFStringEncodingUTF8);
+    EXPECT_EQ(FM_encodings[6], 0x1u);
+    EXPECT_EQ(FM_encodings[7], 0x920u);
+    EXPECT_EQ(FM_encodings[8], 0x3u);
+    EXPECT_EQ(FM_encodings[9], 0x940u);
+    EXPECT_EQ(FM_encodings[10], 0x510u);
+    EXPECT_EQ(FM_encodings[11], 0x2u);
+    EXPECT_EQ(FM_encodings[12], 0xA03u);
+    EXPECT_EQ(FM_encodings[13], 0x19u);
+    EXPECT_EQ(FM_encodings[14], FM_encodings[13]) << "gb2312 decodes as x-mac-chinesesimp";
+    const long strings = hostsim::cf::liveCounts().strings;
+    EXPECT_EQ(are_data_decodable("\xD6\xD0", 2, 14), 1);
+    EXPECT_EQ(are_data_decodable("\xD6", 1, 14), 0);
+    EXPECT_EQ(are_data_decodable("\xC3\xA9", 2, 1), 1);
+    EXPECT_EQ(are_data_decodable("\xC3", 1, 1), 0);
+    EXPECT_EQ(hostsim::cf::liveCounts().strings, strings);
+}
+
+} // namespace
