@@ -1,30 +1,28 @@
 # The stand-in host's codecs (hostsim_codecs): the 37 numbered encodings, linked into the
-# FMWrapper and Core Foundation stand-ins. On Linux through ICU and through mapping tables that
-# scripts/gen-encoding-tables.pl generates at build time from Perl's Encode module; on Windows
-# through the system's code pages.
+# FMWrapper and Core Foundation stand-ins. The sets that ICU lacks come from mapping tables that
+# scripts/gen-encoding-tables.pl generates at build time from Perl's Encode module, in every
+# build; the others go through ICU on Linux and through the system's code pages on Windows.
+find_package(Perl REQUIRED)
+
+set(TGLOT_CODEC_TABLES ${CMAKE_CURRENT_BINARY_DIR}/codec_tables_data.cpp)
+get_filename_component(TGLOT_CODEC_TABLES_SCRIPT
+  ${CMAKE_CURRENT_LIST_DIR}/../../scripts/gen-encoding-tables.pl ABSOLUTE)
+add_custom_command(
+  OUTPUT ${TGLOT_CODEC_TABLES}
+  COMMAND ${PERL_EXECUTABLE} ${TGLOT_CODEC_TABLES_SCRIPT} ${TGLOT_CODEC_TABLES}
+  DEPENDS ${TGLOT_CODEC_TABLES_SCRIPT}
+  COMMENT "Generating the codecs' mapping tables from Perl's Encode"
+  VERBATIM)
+
+add_library(hostsim_codecs STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/codecs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/codec_table.cpp
+  ${TGLOT_CODEC_TABLES})
 if(WIN32)
-  add_library(hostsim_codecs STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/codecs.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/codecs_win.cpp)
+  target_sources(hostsim_codecs PRIVATE ${CMAKE_CURRENT_LIST_DIR}/codecs_win.cpp)
 else()
   find_package(ICU REQUIRED COMPONENTS uc i18n data)
-  find_package(Perl REQUIRED)
-
-  set(TGLOT_CODEC_TABLES ${CMAKE_CURRENT_BINARY_DIR}/codec_tables_data.cpp)
-  get_filename_component(TGLOT_CODEC_TABLES_SCRIPT
-    ${CMAKE_CURRENT_LIST_DIR}/../../scripts/gen-encoding-tables.pl ABSOLUTE)
-  add_custom_command(
-    OUTPUT ${TGLOT_CODEC_TABLES}
-    COMMAND ${PERL_EXECUTABLE} ${TGLOT_CODEC_TABLES_SCRIPT} ${TGLOT_CODEC_TABLES}
-    DEPENDS ${TGLOT_CODEC_TABLES_SCRIPT}
-    COMMENT "Generating the codecs' mapping tables from Perl's Encode"
-    VERBATIM)
-
-  add_library(hostsim_codecs STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/codecs.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/codecs_icu.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/codec_table.cpp
-    ${TGLOT_CODEC_TABLES})
+  target_sources(hostsim_codecs PRIVATE ${CMAKE_CURRENT_LIST_DIR}/codecs_icu.cpp)
   target_link_libraries(hostsim_codecs PRIVATE ICU::uc ICU::i18n ICU::data)
 endif()
 target_include_directories(hostsim_codecs PUBLIC ${CMAKE_CURRENT_LIST_DIR})
