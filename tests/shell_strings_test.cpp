@@ -1,0 +1,107 @@
+// The get-string message as the host meets it: each string kind written into a buffer of the
+// host's, nothing written past what the kind allows, and the Mac build's rule for texts too long
+// for the buffer (a text of capacity - 2 units is supplied whole, one of capacity - 1 or more
+// not at all).
+#include "shell_test_support.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using tglot_test::LoadedPlugin;
+
+const std::u16string kName = u"Korvane Transglot Plug-In";
+const std::u16string kDescription = u"This plug-in extends FileMaker applications by adding "
+                                    u"functions for character set conversion.";
+const std::u16string kOptions(u"TGLT1YnYnnn\0", 12);
+
+constexpr char16_t kUnwritten = hostsim::kUnwrittenUnit;
+// The host's buffer is always larger than any capacity below, so that a write past the stated
+// capacity lands in it and shows.
+constexpr std::size_t kBufferUnits = 256;
+
+class GetString : public LoadedPlugin {
+protected:
+    // Sends message 7 for this kind and capacity; gives the whole buffer afterwards.
+    std::u16string ask(int kind, uint32_t capacity) {
+        std::u16string buffer(kBufferUnits, kUnwritten);
+        FMX_ExternCallStruct sent = block(FMX_MessageGetString);
+        sent.stringKind = static_cast<uint8_t>(kind);
+        sent.bufferCapacity = capacity;
+        sent.resultOrBuffer = reinterpret_cast<intptr_t>(buffer.data());
+        EXPECT_TRUE(send(sent));
+        return buffer;
+    }
+    // What the buffer should hold: these units, then nothing written.
+    static std::u16string written(const std::u16string& units) {
+        return units + std::u16string(kBufferUnits - units.size(), kUnwritten);
+    }
+    static std::u16string zeroTerminated(const std::u16string& text) { return text + u'\0'; }
+};
+
+TEST_F(GetString, NameAndDescriptionAreSuppliedWithTheirZeroAndNothingBehind) {
+    EXPECT_EQ(ask(FMX_StringKindName, 200), written(zeroTerminated(kName)));
+    EXPECT_EQ(ask(FMX_StringKindPreferences, 200), written(zeroTerminated(kDescription)));
+}
+
+TEST_F(GetString, OptionsAreTwelveUnitsWhateverTheCapacity) {
+    for (uint32_t capacity : {0u, 1u, 11u, 12u, 13u, 200u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE("capacity " + std::to_string(capacity));
+        EXPECT_EQ(ask(FMX_StringKindOptions, capacity), written(kOptions));
+    }
+}
+
+TEST_F(GetString, OtherKindsLeaveTheBufferAlone) {
+    for (int kind : {0, 1, 127, 130, 132, 200, 255}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        EXPECT_EQ(ask(kind, 200), written(u""));
+    }
+}
+
+struct LongTextRow {
+    int kind;
+    std::u16string text;
+    uint32_t capacity;
+    std::u16string expected; // all the units written
+};
+
+std::ostream& operator<<(std::ostream& out, const LongTextRow& row) {
+    return out << "kind " << row.kind << ", " << row.text.size() << " units, capacity "
+               << row.capacity;
+}
+
+class LongTexts : public GetString, public ::testing::WithParamInterface<LongTextRow> {};
+
+TEST_P(LongTexts, AreSuppliedWholeOrAsTheEmptyStringNeverCut) {
+    const LongTextRow& row = GetParam();
+    EXPECT_EQ(ask(row.kind, row.capacity), written(row.expected));
+}
+
+std::vector<LongTextRow> LongTextRows() {
+    const auto name = static_cast<uint32_t>(kName.size());
+    const auto description = static_cast<uint32_t>(kDescription.size());
+    const std::u16string empty(1, u'\0');
+    return {
+        {FMX_StringKindName, kName, name + 2, kName + u'\0'},
+        {FMX_StringKindName, kName, name + 1, empty},
+        {FMX_StringKindName, kName, name, empty},
+        {FMX_StringKindName, kName, 2, empty},
+        {FMX_StringKindName, kName, 1, empty},
+        // No room even for the zero: the host's buffer is not written at all.
+        {FMX_StringKindName, kName, 0, u""},
+        {FMX_StringKindPreferences, kDescription, description + 2, kDescription + u'\0'},
+        {FMX_StringKindPreferences, kDescription, description + 1, empty},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Mac, LongTexts, ::testing::ValuesIn(LongTextRows()));
+
+// The loader's own get-string, as the host uses it at load time, before any initialise.
+TEST_F(LoadedPlugin, SuppliesItsStringsBeforeInitialise) {
+    EXPECT_EQ(plugin_->getString(FMX_StringKindName, 1024), kName);
+    EXPECT_EQ(plugin_->getString(FMX_StringKindPreferences, 1024), kDescription);
+    EXPECT_EQ(plugin_->getString(FMX_StringKindOptions, 12), u"TGLT1YnYnnn");
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// What the plug-in's suites share: finding the built bundle, a fixture that loads it as the host
+// does and leaves the host clean behind each test, reading the host's registration log, and the
+// live-object counts of the host and of Core Foundation that must come back after every call.
+#ifndef TGLOT_TESTS_SHELL_TEST_SUPPORT_H
+#define TGLOT_TESTS_SHELL_TEST_SUPPORT_H
+
+#include "cf_controls.h"
+#include "hostsim/fmwrapper/hostsim.h"
+#include "hostsim/loader/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tglot_test {
+
+inline constexpr char kPluginId[] = "TGLT";
+
+inline std::filesystem::path PluginBundlePath() {
+    const char* folder = std::getenv("TGLOT_PLUGIN_DIR");
+    return std::filesystem::path(folder != nullptr ? folder : ".") / "Transglot.fmplugin";
+}
+
+// A sentinel for fields and buffers the plug-in must leave alone: every byte differs from 0
+// and from 0xFF, so neither a zero nor a sign extension can pass for it.
+inline constexpr intptr_t kUntouchedField = static_cast<intptr_t>(UINTPTR_MAX / 0xFF * 0x5A);
+
+inline std::vector<int16_t> FunctionIds(const std::vector<hostsim::RegistryEvent>& log,
+                                        hostsim::RegistryEvent::Kind kind) {
+    std::vector<int16_t> ids;
+    for (const auto& event : log) {
+        if (event.kind == kind) {
+            ids.push_back(event.functionId);
+        }
+    }
+    return ids;
+}
+
+inline std::vector<hostsim::RegisteredFunction> OurFunctions() {
+    std::vector<hostsim::RegisteredFunction> ours;
+    for (const auto& function : hostsim::registeredFunctions()) {
+        if (function.pluginId == kPluginId) {
+            ours.push_back(function);
+        }
+    }
+    return ours;
+}
+
+// Live objects of the host and of Core Foundation, compared as a whole.
+struct Census {
+    long hostObjects = 0;
+    long cfObjects = 0;
+    static Census take() {
+        return {hostsim::liveObjects().total(), hostsim::cf::liveCounts().total()};
+    }
+    bool operator==(const Census& other) const {
+        return hostObjects == other.hostObjects && cfObjects == other.cfObjects;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Census& census) {
+    return out << "{host " << census.hostObjects << ", CF " << census.cfObjects << "}";
+}
+
+// Loads the built bundle as the host does, with fresh host controls; whatever a test registered
+// is withdrawn again behind it.
+class LoadedPlugin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hostsim::resetControls();
+        plugin_ = hostsim::Plugin::load(PluginBundlePath());
+        hostsim::clearRegistrationLog();
+    }
+    void TearDown() override {
+        hostsim::resetControls();
+        plugin_->shutdown();
+        EXPECT_TRUE(OurFunctions().empty()) << "functions left registered after shutdown";
+        plugin_.reset();
+        hostsim::resetControls();
+    }
+
+    // Sends a block that the test fills; false when an exception escaped the entry point.
+    bool send(FMX_ExternCallStruct& block) { return plugin_->send(block); }
+    FMX_ExternCallStruct block(uint8_t messageCode) const {
+        return plugin_->makeBlock(messageCode);
+    }
+    // The initialise result as the whole field reads. The block stays readable until the next
+    // message, as the host keeps it: the plug-in finds its strings through it meanwhile.
+    intptr_t initialise(int16_t hostVersion) {
+        initBlock_ = block(FMX_MessageInit);
+        initBlock_.hostVersion = hostVersion;
+        initBlock_.resultOrBuffer = kUntouchedField;
+        EXPECT_TRUE(send(initBlock_));
+        return initBlock_.resultOrBuffer;
+    }
+
+    FMX_ExternCallStruct initBlock_{};
+    std::unique_ptr<hostsim::Plugin> plugin_;
+};
+
+} // namespace tglot_test
+
+#endif // TGLOT_TESTS_SHELL_TEST_SUPPORT_H
