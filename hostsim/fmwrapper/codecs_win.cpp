@@ -1,27 +1,31 @@
-// The Windows builds' conversions: the host's encodings read and written through the system's
-// code pages (MultiByteToWideChar, WideCharToMultiByte), with the host's rules laid over what
-// Windows does by itself. Reading: one U+FFFD for each ill-formed or unmapped sequence (Windows
-// gives a default character, or a private-use one, instead), where a first byte followed by an
-// ASCII byte is ill-formed by itself and the ASCII byte is read anew. Writing: "?" for each code
-// point the code page cannot write, without "best fit" look-alikes, and whole characters only.
+// The Windows builds' conversions: most encodings go through the system's code pages
+// (MultiByteToWideChar, WideCharToMultiByte) with the host's rules laid over what Windows does by
+// itself; the sets that the Linux build takes from compiled-in tables (codec_table.h) take them
+// here too. Reading: one U+FFFD for each ill-formed or unmapped sequence (Windows gives a default
+// character, or a private-use one, instead), where a first byte followed by an ASCII byte is
+// ill-formed by itself and the ASCII byte is read anew. Writing: "?" for each code point the
+// code page cannot write, without "best fit" look-alikes, and whole characters only.
 // Single-byte code pages are read and written through tables built once from the system's own
 // mapping; the others go through the system calls in bulk, and only input with an error is
 // looked at sequence by sequence. EUC-JP is carried over code page 20932, which holds JIS X 0212
 // as a first byte with a second byte below 0x80: those pairs are turned into the standard
 // three-byte form (0x8F and two bytes of 0xA1 to 0xFE) on the way in and out.
-#include "codecs_win.h"
+#include "codec_table.h"
+#include "codecs.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
+#include <new>
 #include <vector>
 
-namespace hostsim::codecs::windows {
+namespace hostsim::codecs {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -35,51 +39,77 @@ constexpr unsigned char kEucHighBit = 0x80;
 constexpr unsigned char kInvalidIn20932 = 0xFF; // a byte code page 20932 never reads
 constexpr unsigned char kAsciiLimit = 0x80;
 
-// The code page of each encoding number; 0, "default", is resolved before it gets here. Where
-// the system may lack a code page, the second column names its nearest superset.
-struct CodePageChoice {
-    UINT preferred;
+// Where each encoding's conversions come from: a system code page, or one of the compiled-in
+// tables that the Linux build uses too (the sets that ICU lacks, and Encode's code page 437),
+// so that those read and write alike in every build. Where the system may lack a code page,
+// fallback names its nearest superset.
+struct Source {
+    UINT codePage;
     UINT fallback;
+    const tables::MappingTable* table;
 };
 
-constexpr std::array<CodePageChoice, kEncodingCount> kCodePages = {{
-    {0, 0},       // 0 default: resolved by the caller
-    {CP_UTF8, 0}, // 1 utf8
-    {437, 0},     // 2 dos
-    {1252, 0},    // 3 windows-1252
-    {10000, 0},   // 4 x-mac-roman
-    {28591, 0},   // 5 iso-8859-1
-    {10001, 0},   // 6 x-mac-japanese
-    {20932, 0},   // 7 euc-jp
-    {10003, 0},   // 8 x-mac-korean
-    {51949, 949}, // 9 euc-kr, else Unified Hangul Code
-    {1361, 0},    // 10 johab
-    {10002, 0},   // 11 x-mac-chinesetrad
-    {950, 0},     // 12 big5
-    {10008, 0},   // 13 x-mac-chinesesimp
-    {20936, 936}, // 14 gb2312, else GBK
-    {10007, 0},   // 15 x-mac-cyrillic
-    {1251, 0},    // 16 windows-1251
-    {28595, 0},   // 17 iso-8859-5
-    {10029, 0},   // 18 x-mac-centraleurroman
-    {1250, 0},    // 19 windows-1250
-    {28592, 0},   // 20 iso-8859-2
-    {10081, 0},   // 21 x-mac-turkish
-    {1254, 0},    // 22 windows-1254
-    {28593, 0},   // 23 iso-8859-3
-    {28599, 0},   // 24 iso-8859-9
-    {1257, 0},    // 25 windows-1257
-    {28594, 0},   // 26 iso-8859-4
-    {10004, 0},   // 27 x-mac-arabic
-    {1256, 0},    // 28 windows-1256
-    {28596, 0},   // 29 iso-8859-6
-    {10006, 0},   // 30 x-mac-greek
-    {1253, 0},    // 31 windows-1253
-    {28597, 0},   // 32 iso-8859-7
-    {10005, 0},   // 33 x-mac-hebrew
-    {1255, 0},    // 34 windows-1255
-    {28598, 0},   // 35 iso-8859-8
-    {28605, 0},   // 36 iso-8859-15
+constexpr Source system(UINT codePage, UINT fallback = 0) {
+    return {codePage, fallback, nullptr};
+}
+
+constexpr Source table(const tables::MappingTable& mapping) {
+    return {0, 0, &mapping};
+}
+
+const std::array<Source, kEncodingCount> kSources = {
+    Source{0, 0, nullptr},         // 0 default: resolved to the setting first
+    system(CP_UTF8),               // 1 utf8
+    table(tables::cp437),          // 2 dos
+    system(1252),                  // 3 windows-1252
+    system(10000),                 // 4 x-mac-roman
+    system(28591),                 // 5 iso-8859-1
+    table(tables::macJapanese),    // 6 x-mac-japanese
+    system(20932),                 // 7 euc-jp
+    table(tables::macKorean),      // 8 x-mac-korean
+    system(51949, 949),            // 9 euc-kr, else Unified Hangul Code
+    table(tables::johab),          // 10 johab
+    table(tables::macChineseTrad), // 11 x-mac-chinesetrad
+    system(950),                   // 12 big5
+    table(tables::macChineseSimp), // 13 x-mac-chinesesimp
+    system(20936, 936),            // 14 gb2312, else GBK
+    system(10007),                 // 15 x-mac-cyrillic
+    system(1251),                  // 16 windows-1251
+    system(28595),                 // 17 iso-8859-5
+    system(10029),                 // 18 x-mac-centraleurroman
+    system(1250),                  // 19 windows-1250
+    system(28592),                 // 20 iso-8859-2
+    system(10081),                 // 21 x-mac-turkish
+    system(1254),                  // 22 windows-1254
+    system(28593),                 // 23 iso-8859-3
+    system(28599),                 // 24 iso-8859-9
+    system(1257),                  // 25 windows-1257
+    system(28594),                 // 26 iso-8859-4
+    table(tables::macArabic),      // 27 x-mac-arabic
+    system(1256),                  // 28 windows-1256
+    system(28596),                 // 29 iso-8859-6
+    system(10006),                 // 30 x-mac-greek
+    system(1253),                  // 31 windows-1253
+    system(28597),                 // 32 iso-8859-7
+    table(tables::macHebrew),      // 33 x-mac-hebrew
+    system(1255),                  // 34 windows-1255
+    system(28598),                 // 35 iso-8859-8
+    system(28605),                 // 36 iso-8859-15
+};
+
+// Characters that a later edition of a standard added where the system's code page has none:
+// ISO 8859-7:2003 gave 0xA4, 0xA5 and 0xAA the euro sign, the drachma sign and the ypogegrammeni,
+// and code page 28597 still follows the 1987 edition.
+struct Addition {
+    UINT codePage;
+    unsigned char byte;
+    char16_t unit;
+};
+
+constexpr std::array<Addition, 3> kAdditions = {{
+    {28597, 0xA4, 0x20AC},
+    {28597, 0xA5, 0x20AF},
+    {28597, 0xAA, 0x037A},
 }};
 
 constexpr UINT kEucJpCodePage = 20932;
@@ -89,11 +119,20 @@ constexpr UINT kMacCodePagesLast = 10999;
 // How a code page's bytes form sequences.
 enum class Form { SingleByte, DoubleByte, EucJp, Utf8 };
 
+// The system calls take int lengths; a longer text counts as memory running out.
 int checkedLength(std::size_t size) {
     if (size > static_cast<std::size_t>(INT_MAX)) {
-        throw std::length_error("text too long for a code page conversion");
+        throw std::bad_alloc();
     }
     return static_cast<int>(size);
+}
+
+// A code page that does not behave as this code relies on is a broken system: the process
+// stops with the reason.
+[[noreturn]] void fail(const char* what, UINT codePage) {
+    std::fprintf(stderr, "hostsim codecs: %s code page %u failed (error %lu)\n", what, codePage,
+                 GetLastError());
+    std::abort();
 }
 
 const char* asBytes(std::string_view bytes) {
@@ -162,9 +201,7 @@ std::string writeSystem(UINT codePage, std::u16string_view units) {
     const int needed = WideCharToMultiByte(codePage, flags, asWide(units.data()), length, nullptr,
                                            0, defaultChar, nullptr);
     if (needed <= 0) {
-        throw std::runtime_error("code page " + std::to_string(codePage) +
-                                 " cannot write the text (error " + std::to_string(GetLastError()) +
-                                 ")");
+        fail("writing with", codePage);
     }
     std::string out(static_cast<std::size_t>(needed), '\0');
     WideCharToMultiByte(codePage, flags, asWide(units.data()), length, out.data(), needed,
@@ -334,8 +371,7 @@ private:
     void loadLeadBytes() {
         CPINFOEXW info{};
         if (!GetCPInfoExW(codePage_, 0, &info)) {
-            throw std::runtime_error("code page " + std::to_string(codePage_) +
-                                     " has no information");
+            fail("asking for the lead bytes of", codePage_);
         }
         for (int k = 0; k + 1 < MAX_LEADBYTES && info.LeadByte[k] != 0; k += 2) {
             for (unsigned b = info.LeadByte[k]; b <= info.LeadByte[k + 1]; ++b) {
@@ -355,8 +391,7 @@ private:
         }
         std::array<char16_t, 256> loose{};
         if (MultiByteToWideChar(codePage_, 0, all.data(), 256, asWide(loose.data()), 256) != 256) {
-            throw std::runtime_error("code page " + std::to_string(codePage_) +
-                                     " is not a single-byte code page");
+            fail("reading every single byte with", codePage_);
         }
         const bool mac = codePage_ >= kMacCodePagesFirst && codePage_ <= kMacCodePagesLast;
         for (unsigned b = 0; b < 256; ++b) {
@@ -367,6 +402,13 @@ private:
             toUnit_[b] = readable ? loose[b] : kReplacement;
             if (readable && fromUnit_[loose[b]] == 0) {
                 fromUnit_[loose[b]] = static_cast<unsigned char>(b);
+            }
+        }
+        for (const Addition& addition : kAdditions) {
+            if (addition.codePage == codePage_ && toUnit_[addition.byte] == kReplacement &&
+                fromUnit_[addition.unit] == 0) {
+                toUnit_[addition.byte] = addition.unit;
+                fromUnit_[addition.unit] = addition.byte;
             }
         }
     }
@@ -595,12 +637,12 @@ private:
     std::vector<unsigned char> fromUnit_; // 0 where the unit has no byte (but for U+0000)
 };
 
-UINT chooseCodePage(int encoding) {
-    const CodePageChoice choice = kCodePages[static_cast<std::size_t>(encoding)];
-    if (IsValidCodePage(choice.preferred) || choice.fallback == 0) {
-        return choice.preferred;
+// The code page that carries an encoding on this system: its own, or the nearest superset.
+UINT chooseCodePage(const Source& source) {
+    if (source.fallback == 0 || IsValidCodePage(source.codePage)) {
+        return source.codePage;
     }
-    return choice.fallback;
+    return source.fallback;
 }
 
 Form formOf(UINT codePage) {
@@ -612,43 +654,66 @@ Form formOf(UINT codePage) {
     }
     CPINFO info{};
     if (!GetCPInfo(codePage, &info)) {
-        throw std::runtime_error("code page " + std::to_string(codePage) +
-                                 " is not available on this system");
+        fail("opening", codePage);
     }
     return info.MaxCharSize == 1 ? Form::SingleByte : Form::DoubleByte;
 }
 
 // Each code page is set up on its first use and kept for the life of the library.
 const CodePage& codePageFor(int encoding) {
-    if (encoding < 1 || encoding >= kEncodingCount) {
-        throw std::out_of_range("no encoding number " + std::to_string(encoding));
-    }
     static std::array<std::once_flag, kEncodingCount> once;
     static std::array<std::unique_ptr<CodePage>, kEncodingCount> pages;
     const auto index = static_cast<std::size_t>(encoding);
     std::call_once(once[index], [&] {
-        const UINT codePage = chooseCodePage(encoding);
+        const UINT codePage = chooseCodePage(kSources[index]);
         pages[index] = std::make_unique<CodePage>(codePage, formOf(codePage));
     });
     return *pages[index];
 }
 
-} // namespace
-
-UINT codePageOf(int encoding) {
-    return chooseCodePage(encoding);
+// The source of the encoding that a number converts in, or nothing for a number that is no
+// encoding; concrete receives that encoding.
+const Source* sourceOf(int encoding, int& concrete) {
+    concrete = effectiveEncoding(encoding);
+    return concrete < 0 ? nullptr : &kSources[static_cast<std::size_t>(concrete)];
 }
 
+} // namespace
+
 std::u16string decode(int encoding, std::string_view bytes) {
-    return codePageFor(encoding).decode(bytes);
+    int concrete = 0;
+    const Source* source = sourceOf(encoding, concrete);
+    if (source == nullptr) {
+        return {};
+    }
+    if (source->table != nullptr) {
+        return tables::decode(*source->table, bytes);
+    }
+    return codePageFor(concrete).decode(bytes);
 }
 
 std::string encode(int encoding, std::u16string_view text, std::size_t maxBytes) {
-    return codePageFor(encoding).encode(text, maxBytes);
+    int concrete = 0;
+    const Source* source = sourceOf(encoding, concrete);
+    if (source == nullptr) {
+        return {};
+    }
+    if (source->table != nullptr) {
+        return tables::encode(*source->table, text, maxBytes);
+    }
+    return codePageFor(concrete).encode(text, maxBytes);
 }
 
 std::optional<std::u16string> decodeStrict(int encoding, std::string_view bytes) {
-    return codePageFor(encoding).decodeStrict(bytes);
+    int concrete = 0;
+    const Source* source = sourceOf(encoding, concrete);
+    if (source == nullptr) {
+        return std::nullopt;
+    }
+    if (source->table != nullptr) {
+        return tables::decodeStrict(*source->table, bytes);
+    }
+    return codePageFor(concrete).decodeStrict(bytes);
 }
 
-} // namespace hostsim::codecs::windows
+} // namespace hostsim::codecs
