@@ -77,13 +77,9 @@ std::optional<std::u16string> decodeStrict(CFStringEncoding encoding, std::strin
     if (bytes.empty()) {
         return std::u16string();
     }
-#ifdef TGLOT_CF_NO_CODECS
-    return std::nullopt;
-#else
     static std::mutex codecsMutex;
     std::lock_guard<std::mutex> lock(codecsMutex);
     return hostsim::codecs::decodeStrict(*host, bytes);
-#endif
 }
 
 } // namespace hostsim::cf
