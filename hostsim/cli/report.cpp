@@ -11,15 +11,6 @@ namespace fmxhost {
 
 namespace {
 
-std::string parameterCount(const hostsim::RegisteredFunction& function) {
-    if (function.minArgs == function.maxArgs) {
-        return std::to_string(function.minArgs) +
-               (function.minArgs == 1 ? " parameter" : " parameters");
-    }
-    return std::to_string(function.minArgs) + " to " + std::to_string(function.maxArgs) +
-           " parameters";
-}
-
 using FunctionsById = std::map<std::string, std::vector<hostsim::RegisteredFunction>>;
 
 FunctionsById groupById(const std::vector<hostsim::RegisteredFunction>& functions) {
@@ -35,7 +26,7 @@ void printFunctions(std::ostream& out, const std::string& id,
     out << "  functions registered under " << id << ":\n";
     for (const auto& function : functions) {
         out << "    " << function.functionId << "  " << utf8FromUtf16(function.prototype) << "  ("
-            << parameterCount(function) << ")\n";
+            << parameterCountText(function.minArgs, function.maxArgs) << ")\n";
     }
 }
 
@@ -54,6 +45,19 @@ void printPlugin(std::ostream& out, const hostsim::PluginInfo& plugin,
 }
 
 } // namespace
+
+std::string parameterCountText(int16_t least, int16_t greatest) {
+    const auto counted = [](int count) {
+        return std::to_string(count) + (count == 1 ? " parameter" : " parameters");
+    };
+    if (greatest < 0) {
+        return least <= 0 ? "any number of parameters" : "at least " + counted(least);
+    }
+    if (least == greatest) {
+        return counted(least);
+    }
+    return std::to_string(least) + " to " + counted(greatest);
+}
 
 std::string unitsText(std::u16string_view units) {
     std::string text;

@@ -7,6 +7,7 @@
 
 #include "../fmwrapper/hostsim.h"
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ namespace fmxhost {
 
 // "U+0061 U+00E9": each code unit, four hex digits or more, separated by one blank.
 std::string unitsText(std::u16string_view units);
+
+// "1 parameter", "1 to 3 parameters", "at least 2 parameters"; a negative greatest count means
+// no maximum.
+std::string parameterCountText(int16_t least, int16_t greatest);
 
 // A result's line, without its newline.
 std::string resultText(const hostsim::Value& value, bool asUnits);

@@ -1,9 +1,11 @@
-# Tests of fmxhost, run as a subprocess with the probe, and of its UTF-8 conversion.
+# Tests of fmxhost, run as a subprocess with the probe, and of its UTF-8 conversion and output
+# formats.
 if(NOT TARGET fmxhost)
   return()
 endif()
 tglot_add_test(cli_test
                SOURCES ${CMAKE_CURRENT_LIST_DIR}/cli_test.cpp
+                       ${PROJECT_SOURCE_DIR}/hostsim/cli/report.cpp
                        ${PROJECT_SOURCE_DIR}/hostsim/cli/utf8.cpp
                LIBS hostsim_loader)
 add_dependencies(cli_test fmxhost probe fixture_faulty)

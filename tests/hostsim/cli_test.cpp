@@ -1,6 +1,7 @@
 // Tests of fmxhost as its users meet it, run as a subprocess: arguments and standard input in,
-// standard output, standard error and exit status out; and of its UTF-8 conversion, against
-// every scalar value and a table of ill-formed sequences.
+// standard output, standard error and exit status out; of its output formats; and of its UTF-8
+// conversion, against every scalar value and a table of ill-formed sequences.
+#include "report.h"
 #include "utf8.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,26 @@ TEST_F(FmxhostTest, AcceptsTheHostSettings) {
     });
 }
 
+// Seen through the plug-in: the text's bytes in encoding 0 read back as x-mac-roman. "é" is E9
+// in windows-1252, where x-mac-roman reads "È", and 8E in x-mac-roman itself.
+TEST_F(FmxhostTest, TheDefaultEncodingSettingReachesThePlugins) {
+    const fs::path transglot = pluginDir() / "Transglot.fmplugin";
+    if (!fs::exists(transglot)) {
+        GTEST_SKIP() << "the Transglot plug-in is not built";
+    }
+    const std::string plugins = "--plugins=" + transglot.string();
+    const std::string expression = "TGlot_Transcode ( \"\xC3\xA9\" ; \"x-mac-roman\" )";
+    check({
+        {"windows-1252 by default", {plugins, "-e", expression}, "", "\xC3\x88\n", 0, ""},
+        {"as set",
+         {plugins, "--default-encoding", "x-mac-roman", "-e", expression},
+         "",
+         "\xC3\xA9\n",
+         0,
+         ""},
+    });
+}
+
 TEST_F(FmxhostTest, ReadsStandardInputLineByLine) {
     const std::string probe = "--plugins=" + probePath().string();
     check({
@@ -332,6 +353,35 @@ TEST_F(FmxhostTest, APluginThatCannotBeLoadedIsReportedAndTheOthersWork) {
          problem,
          true},
     });
+}
+
+// ---- Output formats ----
+
+TEST(FmxhostReport, ParameterCountsReadAsTheRegistryMeansThem) {
+    struct Row {
+        int16_t least, greatest;
+        const char* text;
+    };
+    const Row rows[] = {
+        {1, 1, "1 parameter"},
+        {2, 2, "2 parameters"},
+        {0, 0, "0 parameters"},
+        {1, 3, "1 to 3 parameters"},
+        {0, -1, "any number of parameters"},
+        {2, -1, "at least 2 parameters"},
+        {1, -1, "at least 1 parameter"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(fmxhost::parameterCountText(row.least, row.greatest), row.text);
+    }
+}
+
+TEST(FmxhostReport, UnitsAreFourHexDigitsEachSeparatedByOneBlank) {
+    EXPECT_EQ(fmxhost::unitsText(u""), "");
+    EXPECT_EQ(fmxhost::unitsText(u"a"), "U+0061");
+    EXPECT_EQ(fmxhost::unitsText(u"\u00E9\r\U0001F600\uFFFF"),
+              "U+00E9 U+000D U+D83D U+DE00 U+FFFF");
 }
 
 // ---- UTF-8 conversion ----
