@@ -12,7 +12,7 @@ using fmwtest::HostTest;
 using fmwtest::ScopedFunction;
 using hostsim::Value;
 
-using DataTest = HostTest;
+using HostValues = HostTest;
 
 // "<native type>:<text>" of parameter 0, with parameter 0's locale.
 int16_t describeParameter(int16_t, const fmx::ExprEnv&, const fmx::DataVect& parameters,
@@ -30,7 +30,7 @@ int16_t numberResult(int16_t, const fmx::ExprEnv&, const fmx::DataVect& paramete
     return 0;
 }
 
-TEST_F(DataTest, ParametersArriveAsTextsWithTheirLocalesOrAsNumbersInDecimalForm) {
+TEST_F(HostValues, ParametersArriveAsTextsWithTheirLocalesOrAsNumbersInDecimalForm) {
     ScopedFunction describe(1, u"Describe", 1, 1, describeParameter);
     struct Row {
         Value parameter;
@@ -55,7 +55,7 @@ TEST_F(DataTest, ParametersArriveAsTextsWithTheirLocalesOrAsNumbersInDecimalForm
                  std::invalid_argument);
 }
 
-TEST_F(DataTest, NumberResultsComeBackInTheirDecimalForm) {
+TEST_F(HostValues, NumberResultsComeBackInTheirDecimalForm) {
     ScopedFunction number(1, u"Number", 1, 1, numberResult);
     for (const char* decimal : {"-50", "0", "-108", "-32764", "2147483647", "-2147483648"}) {
         SCOPED_TRACE(decimal);
@@ -79,7 +79,7 @@ int16_t storeWithType(int16_t, const fmx::ExprEnv&, const fmx::DataVect& paramet
     return 0;
 }
 
-TEST_F(DataTest, StoringTextAsANumberNeedsADecimalAndOtherTypesAreRefused) {
+TEST_F(HostValues, StoringTextAsANumberNeedsADecimalAndOtherTypesAreRefused) {
     ScopedFunction store(1, u"Store", 2, 2, storeWithType);
     struct Row {
         std::u16string text;
@@ -100,7 +100,7 @@ TEST_F(DataTest, StoringTextAsANumberNeedsADecimalAndOtherTypesAreRefused) {
     }
 }
 
-TEST_F(DataTest, ParameterOutsideTheVectorFailsWithCodeTwo) {
+TEST_F(HostValues, ParameterOutsideTheVectorFailsWithCodeTwo) {
     ScopedFunction probe(
         1, u"Probe", 0, -1,
         [](int16_t, const fmx::ExprEnv&, const fmx::DataVect& parameters, fmx::Data&) -> int16_t {
@@ -112,18 +112,18 @@ TEST_F(DataTest, ParameterOutsideTheVectorFailsWithCodeTwo) {
     EXPECT_EQ(hostsim::callFunction(u"Probe", {Value::ofText(u"a")}).code, 0);
 }
 
-TEST_F(DataTest, FixedPointNumbersKeepWholeNumbersExactly) {
+TEST_F(HostValues, FixedPointNumbersKeepWholeNumbersExactly) {
     for (int32_t value :
          {0, -50, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
         SCOPED_TRACE(value);
         fmx::FixPtAutoPtr number(value, 16);
         EXPECT_EQ(number->AsLong(), value);
-        number->AssignInt(-value / 2);
-        EXPECT_EQ(number->AsLong(), -value / 2);
+        number->AssignInt(-(value / 2));
+        EXPECT_EQ(number->AsLong(), -(value / 2));
     }
 }
 
-TEST_F(DataTest, SettingsHaveDefaultsAndResetRestoresThem) {
+TEST_F(HostValues, SettingsHaveDefaultsAndResetRestoresThem) {
     EXPECT_EQ(hostsim::hostVersion(), 50);
     EXPECT_EQ(hostsim::defaultEncoding(), 3);
     hostsim::setHostVersion(60);

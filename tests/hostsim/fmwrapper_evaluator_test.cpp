@@ -10,7 +10,7 @@ using fmwtest::HostTest;
 using fmwtest::ScopedFunction;
 using hostsim::Value;
 
-using EvaluatorTest = HostTest;
+using HostEvaluator = HostTest;
 
 struct EvalRow {
     std::u16string expression;
@@ -21,9 +21,9 @@ void PrintTo(const EvalRow& row, std::ostream* os) {
     *os << fmwtest::narrow(row.expression);
 }
 
-class Evaluates : public HostTest, public ::testing::WithParamInterface<EvalRow> {};
+class HostEvaluates : public HostTest, public ::testing::WithParamInterface<EvalRow> {};
 
-TEST_P(Evaluates, ToTheExpectedValue) {
+TEST_P(HostEvaluates, ToTheExpectedValue) {
     const hostsim::Outcome outcome = hostsim::evaluate(GetParam().expression);
     EXPECT_EQ(outcome.code, 0) << outcome.message;
     EXPECT_EQ(outcome.value, GetParam().expected);
@@ -31,7 +31,7 @@ TEST_P(Evaluates, ToTheExpectedValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Language, Evaluates,
+    Language, HostEvaluates,
     ::testing::ValuesIn(std::vector<EvalRow>{
         {u"\"abc\"", Value::ofText(u"abc")},
         {u"\"\"", Value::ofText(u"")},
@@ -68,9 +68,9 @@ void PrintTo(const FailRow& row, std::ostream* os) {
     *os << fmwtest::narrow(row.expression);
 }
 
-class Fails : public HostTest, public ::testing::WithParamInterface<FailRow> {};
+class HostEvaluationFails : public HostTest, public ::testing::WithParamInterface<FailRow> {};
 
-TEST_P(Fails, WithItsCodeAndMessageAndTheResultQuestionMark) {
+TEST_P(HostEvaluationFails, WithItsCodeAndMessageAndTheResultQuestionMark) {
     const hostsim::Outcome outcome = hostsim::evaluate(GetParam().expression);
     EXPECT_EQ(outcome.code, GetParam().code);
     EXPECT_EQ(outcome.message, GetParam().message);
@@ -80,7 +80,7 @@ TEST_P(Fails, WithItsCodeAndMessageAndTheResultQuestionMark) {
 constexpr int16_t kSyntax = hostsim::code::kSyntaxError;
 
 INSTANTIATE_TEST_SUITE_P(
-    Errors, Fails,
+    Errors, HostEvaluationFails,
     ::testing::ValuesIn(std::vector<FailRow>{
         {u"", kSyntax,
          "Syntax error at position 1: expected a text, a number or a function call, found the "
@@ -137,7 +137,7 @@ std::u16string nestedLengths(int depth) {
     return expression;
 }
 
-TEST_F(EvaluatorTest, NestingOfSixtyFourCallsIsAllowedAndOneMoreFails) {
+TEST_F(HostEvaluator, NestingOfSixtyFourCallsIsAllowedAndOneMoreFails) {
     EXPECT_EQ(hostsim::evaluate(nestedLengths(hostsim::kMaxCallDepth)).value, Value::ofNumber("1"));
     const hostsim::Outcome deeper = hostsim::evaluate(nestedLengths(hostsim::kMaxCallDepth + 1));
     EXPECT_EQ(deeper.code, hostsim::code::kNestingTooDeep);
@@ -149,7 +149,7 @@ TEST_F(EvaluatorTest, NestingOfSixtyFourCallsIsAllowedAndOneMoreFails) {
 int gNestedCalls = 0;
 std::u16string gLoopExpression;
 
-// Evaluates the loop's expression again from inside its call, and fails with the code it got.
+// HostEvaluates the loop's expression again from inside its call, and fails with the code it got.
 int16_t evaluateAgain(int16_t, const fmx::ExprEnv& env, const fmx::DataVect&, fmx::Data& result) {
     ++gNestedCalls;
     fmx::TextAutoPtr expression;
@@ -157,10 +157,10 @@ int16_t evaluateAgain(int16_t, const fmx::ExprEnv& env, const fmx::DataVect&, fm
     return env.Evaluate(*expression, result);
 }
 
-class NestingThroughPlugins : public HostTest,
-                              public ::testing::WithParamInterface<std::u16string> {};
+class HostNestingThroughPlugins : public HostTest,
+                                  public ::testing::WithParamInterface<std::u16string> {};
 
-TEST_P(NestingThroughPlugins, StopsAtTheLimitNotAtTheStack) {
+TEST_P(HostNestingThroughPlugins, StopsAtTheLimitNotAtTheStack) {
     ScopedFunction again(1, u"Again", 1, 1, evaluateAgain);
     gNestedCalls = 0;
     gLoopExpression = GetParam();
@@ -171,10 +171,10 @@ TEST_P(NestingThroughPlugins, StopsAtTheLimitNotAtTheStack) {
     EXPECT_EQ(gNestedCalls, hostsim::kMaxCallDepth);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, NestingThroughPlugins,
+INSTANTIATE_TEST_SUITE_P(Loops, HostNestingThroughPlugins,
                          ::testing::Values(u"Again ( 0 )", u"External ( \"Again\" ; 0 )"));
 
-TEST_F(EvaluatorTest, PluginEvaluationStoresTheOutcomeAndAnswersItsCode) {
+TEST_F(HostEvaluator, PluginEvaluationStoresTheOutcomeAndAnswersItsCode) {
     ScopedFunction evaluate(1, u"Evaluate", 1, 1,
                             [](int16_t, const fmx::ExprEnv& env, const fmx::DataVect& parameters,
                                fmx::Data& result) -> int16_t {
@@ -202,7 +202,7 @@ TEST_F(EvaluatorTest, PluginEvaluationStoresTheOutcomeAndAnswersItsCode) {
     }
 }
 
-TEST_F(EvaluatorTest, ExternalCallsTheNamedFunctionWithItsOneParameter) {
+TEST_F(HostEvaluator, ExternalCallsTheNamedFunctionWithItsOneParameter) {
     ScopedFunction echo(1, u"Echo", 1, 1,
                         [](int16_t, const fmx::ExprEnv&, const fmx::DataVect& parameters,
                            fmx::Data& result) -> int16_t {
@@ -222,7 +222,7 @@ TEST_F(EvaluatorTest, ExternalCallsTheNamedFunctionWithItsOneParameter) {
     EXPECT_EQ(refused.message, "Pair takes 2 parameters, got 1");
 }
 
-TEST_F(EvaluatorTest, HostObjectsLiveForTheCallAndAreGoneAfterIt) {
+TEST_F(HostEvaluator, HostObjectsLiveForTheCallAndAreGoneAfterIt) {
     static hostsim::LiveCounts during;
     ScopedFunction probe(
         1, u"Probe", 0, -1,

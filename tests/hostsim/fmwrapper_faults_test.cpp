@@ -10,9 +10,9 @@ using fmwtest::HostTest;
 using fmwtest::ScopedFunction;
 using hostsim::Value;
 
-class InjectedFailure : public HostTest, public ::testing::WithParamInterface<int32_t> {};
+class HostInjectedFailure : public HostTest, public ::testing::WithParamInterface<int32_t> {};
 
-TEST_P(InjectedFailure, FailsTheNthCallOnceWithItsCodeAndDoesNothingElse) {
+TEST_P(HostInjectedFailure, FailsTheNthCallOnceWithItsCodeAndDoesNothingElse) {
     const int32_t code = GetParam();
     FMX_Error err{1, 0};
     FMX_Text* text = FM_Text_Constructor1(&err);
@@ -32,12 +32,12 @@ TEST_P(InjectedFailure, FailsTheNthCallOnceWithItsCodeAndDoesNothingElse) {
     FM_Text_Delete(text, &err);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, InjectedFailure,
+INSTANTIATE_TEST_SUITE_P(Codes, HostInjectedFailure,
                          ::testing::Values(FMX_ErrorOutOfMemory, FMX_ErrorGeneral));
 
-using FaultTest = HostTest;
+using HostFaults = HostTest;
 
-TEST_F(FaultTest, FailedCallsAnswerNothingAndChangeNothing) {
+TEST_F(HostFaults, FailedCallsAnswerNothingAndChangeNothing) {
     FMX_Error err{1, 0};
     hostsim::failNthCall(1, FMX_ErrorOutOfMemory);
     EXPECT_EQ(FM_Text_Constructor1(&err), nullptr);
@@ -65,7 +65,7 @@ TEST_F(FaultTest, FailedCallsAnswerNothingAndChangeNothing) {
     EXPECT_TRUE(hostsim::registrationLog().empty());
 }
 
-TEST_F(FaultTest, ReleasesNeverFailAndAreNotCounted) {
+TEST_F(HostFaults, ReleasesNeverFailAndAreNotCounted) {
     hostsim::failNthCall(1, FMX_ErrorGeneral);
     {
         FMX_Error err{1, 0};
@@ -96,9 +96,9 @@ int16_t quoteParameter(int16_t, const fmx::ExprEnv& env, const fmx::DataVect& pa
     return 0;
 }
 
-class FaultLoop : public HostTest, public ::testing::WithParamInterface<int32_t> {};
+class HostFaultLoop : public HostTest, public ::testing::WithParamInterface<int32_t> {};
 
-TEST_P(FaultLoop, EveryRunGivesTheAnswerOrACleanFailure) {
+TEST_P(HostFaultLoop, EveryRunGivesTheAnswerOrACleanFailure) {
     ScopedFunction quote(1, u"Quote", 1, 1, quoteParameter);
     const Value expected = Value::ofText(u"65 98", "de_DE");
     uint64_t n = 1;
@@ -122,7 +122,7 @@ TEST_P(FaultLoop, EveryRunGivesTheAnswerOrACleanFailure) {
     EXPECT_GT(n, 10u); // every counted call of the handler had its turn
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, FaultLoop,
+INSTANTIATE_TEST_SUITE_P(Codes, HostFaultLoop,
                          ::testing::Values(FMX_ErrorOutOfMemory, FMX_ErrorGeneral));
 
 } // namespace

@@ -20,7 +20,7 @@ int16_t countingHandler(int16_t, const fmx::ExprEnv&, const fmx::DataVect& param
     return 0;
 }
 
-class RegistryTest : public HostTest {
+class HostRegistry : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
@@ -39,9 +39,9 @@ void PrintTo(const CountRow& row, std::ostream* os) {
     *os << row.least << ".." << row.greatest << " with " << row.count;
 }
 
-class ParameterCount : public RegistryTest, public ::testing::WithParamInterface<CountRow> {};
+class HostParameterCount : public HostRegistry, public ::testing::WithParamInterface<CountRow> {};
 
-TEST_P(ParameterCount, IsCheckedByTheHostBeforeTheHandler) {
+TEST_P(HostParameterCount, IsCheckedByTheHostBeforeTheHandler) {
     const CountRow& row = GetParam();
     ScopedFunction f(1, u"TGlot_Version", row.least, row.greatest, countingHandler);
     ASSERT_EQ(f.answer(), 0);
@@ -59,7 +59,7 @@ TEST_P(ParameterCount, IsCheckedByTheHostBeforeTheHandler) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rule, ParameterCount,
+INSTANTIATE_TEST_SUITE_P(Rule, HostParameterCount,
                          ::testing::ValuesIn(std::vector<CountRow>{
                              {1, 1, 1, ""},
                              {1, 1, 0, "TGlot_Version takes 1 parameter, got 0"},
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Rule, ParameterCount,
                              {0, 0, 1, "TGlot_Version takes 0 parameters, got 1"},
                          }));
 
-TEST_F(RegistryTest, RefusedFunctionNumberAnswersTheRefusalAndTheLogKeepsEveryRequest) {
+TEST_F(HostRegistry, RefusedFunctionNumberAnswersTheRefusalAndTheLogKeepsEveryRequest) {
     hostsim::refuseRegistration(3, 77);
     {
         ScopedFunction first(1, u"First", 1, 1, countingHandler);
@@ -100,7 +100,7 @@ TEST_F(RegistryTest, RefusedFunctionNumberAnswersTheRefusalAndTheLogKeepsEveryRe
     EXPECT_EQ(again.answer(), 0);
 }
 
-TEST_F(RegistryTest, UnregisteringWhatIsNotRegisteredAnswersNotRegistered) {
+TEST_F(HostRegistry, UnregisteringWhatIsNotRegisteredAnswersNotRegistered) {
     fmx::QuadCharAutoPtr id('T', 'E', 'S', 'T');
     EXPECT_EQ(fmx::ExprEnv::UnRegisterExternalFunction(*id, 9), hostsim::code::kNotRegistered);
     {
@@ -115,7 +115,7 @@ TEST_F(RegistryTest, UnregisteringWhatIsNotRegisteredAnswersNotRegistered) {
     EXPECT_EQ(log.back().answer, hostsim::code::kNotRegistered);
 }
 
-TEST_F(RegistryTest, KeysAndNamesAlreadyTakenAndMalformedRequestsAreRefused) {
+TEST_F(HostRegistry, KeysAndNamesAlreadyTakenAndMalformedRequestsAreRefused) {
     ScopedFunction taken(1, u"Taken", 1, 1, countingHandler);
     struct Row {
         const char* label;
@@ -145,7 +145,7 @@ TEST_F(RegistryTest, KeysAndNamesAlreadyTakenAndMalformedRequestsAreRefused) {
     EXPECT_EQ(hostsim::registeredFunctions().size(), 1u);
 }
 
-TEST_F(RegistryTest, FunctionsAreListedAndCalledByNameRegardlessOfCase) {
+TEST_F(HostRegistry, FunctionsAreListedAndCalledByNameRegardlessOfCase) {
     ScopedFunction f(4, u"TGlot_External", 3, 3, countingHandler);
     const std::vector<hostsim::RegisteredFunction> functions = hostsim::registeredFunctions();
     ASSERT_EQ(functions.size(), 1u);
@@ -160,7 +160,7 @@ TEST_F(RegistryTest, FunctionsAreListedAndCalledByNameRegardlessOfCase) {
     EXPECT_EQ(hostsim::evaluate(u"TGLOT_external ( 1 ; 2 ; 3 )").value, Value::ofNumber("3"));
 }
 
-TEST_F(RegistryTest, HandlerCodeFailsTheCallNamingTheFunctionAndTheCode) {
+TEST_F(HostRegistry, HandlerCodeFailsTheCallNamingTheFunctionAndTheCode) {
     ScopedFunction f(1, u"Failing", 0, 0,
                      [](int16_t, const fmx::ExprEnv&, const fmx::DataVect&, fmx::Data&) -> int16_t {
                          return 7;
@@ -171,7 +171,7 @@ TEST_F(RegistryTest, HandlerCodeFailsTheCallNamingTheFunctionAndTheCode) {
     EXPECT_EQ(outcome.value, Value::ofText(u"?"));
 }
 
-TEST_F(RegistryTest, ExceptionLeavingAHandlerIsCaughtCountedAndFailsTheCall) {
+TEST_F(HostRegistry, ExceptionLeavingAHandlerIsCaughtCountedAndFailsTheCall) {
     ScopedFunction f(1, u"Throwing", 0, 0,
                      [](int16_t, const fmx::ExprEnv&, const fmx::DataVect&, fmx::Data&) -> int16_t {
                          throw std::runtime_error("boom");

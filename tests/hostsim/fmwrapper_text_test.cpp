@@ -16,7 +16,7 @@ constexpr uint32_t kEnd = FMX_TEXT_END;
 constexpr int32_t kUtf8 = 1;
 constexpr int32_t kDefault = 0;
 
-using TextTest = HostTest;
+using HostText = HostTest;
 
 // One range of "hello" and what it selects.
 struct RangeRow {
@@ -30,9 +30,9 @@ void PrintTo(const RangeRow& row, std::ostream* os) {
     *os << "position " << row.position << " size " << row.size;
 }
 
-class TextRange : public HostTest, public ::testing::WithParamInterface<RangeRow> {};
+class HostTextRange : public HostTest, public ::testing::WithParamInterface<RangeRow> {};
 
-TEST_P(TextRange, SelectsTheSameUnitsInEveryOperation) {
+TEST_P(HostTextRange, SelectsTheSameUnitsInEveryOperation) {
     const RangeRow& row = GetParam();
     fmx::TextAutoPtr source;
     setText(*source, u"hello");
@@ -51,7 +51,7 @@ TEST_P(TextRange, SelectsTheSameUnitsInEveryOperation) {
     EXPECT_EQ(contents(*source), row.remainder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clamping, TextRange,
+INSTANTIATE_TEST_SUITE_P(Clamping, HostTextRange,
                          ::testing::ValuesIn(std::vector<RangeRow>{
                              {0, kEnd, u"hello", u""},
                              {1, 3, u"ell", u"ho"},
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Clamping, TextRange,
                              {2, 0, u"", u"hello"},
                          }));
 
-TEST_F(TextTest, InsertClampsThePositionAndMayInsertATextIntoItself) {
+TEST_F(HostText, InsertClampsThePositionAndMayInsertATextIntoItself) {
     struct Row {
         uint32_t position;
         std::u16string expected;
@@ -98,9 +98,9 @@ void PrintTo(const FindRow& row, std::ostream* os) {
         << row.start;
 }
 
-class TextFind : public HostTest, public ::testing::WithParamInterface<FindRow> {};
+class HostTextFind : public HostTest, public ::testing::WithParamInterface<FindRow> {};
 
-TEST_P(TextFind, GivesTheFirstPositionAtOrAfterTheStart) {
+TEST_P(HostTextFind, GivesTheFirstPositionAtOrAfterTheStart) {
     const FindRow& row = GetParam();
     fmx::TextAutoPtr text;
     fmx::TextAutoPtr pattern;
@@ -109,7 +109,7 @@ TEST_P(TextFind, GivesTheFirstPositionAtOrAfterTheStart) {
     EXPECT_EQ(text->Find(*pattern, row.start), row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextFind,
+INSTANTIATE_TEST_SUITE_P(Cases, HostTextFind,
                          ::testing::ValuesIn(std::vector<FindRow>{
                              {u"a\"b\"", u"\"", 0, 1},
                              {u"a\"b\"", u"\"", 2, 3},
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextFind,
                          }));
 
 // The search agrees with a naive one on every start of many small texts.
-TEST_F(TextTest, FindAgreesWithANaiveSearch) {
+TEST_F(HostText, FindAgreesWithANaiveSearch) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> letter(0, 1);
     auto make = [&](std::size_t length) {
@@ -167,9 +167,9 @@ void PrintTo(const BytesRow& row, std::ostream* os) {
     *os << row.label;
 }
 
-class TextGetBytes : public HostTest, public ::testing::WithParamInterface<BytesRow> {};
+class HostTextGetBytes : public HostTest, public ::testing::WithParamInterface<BytesRow> {};
 
-TEST_P(TextGetBytes, WritesWholeCharactersWithinTheRoomThenAZero) {
+TEST_P(HostTextGetBytes, WritesWholeCharactersWithinTheRoomThenAZero) {
     const BytesRow& row = GetParam();
     fmx::TextAutoPtr text;
     setText(*text, row.text);
@@ -180,7 +180,7 @@ TEST_P(TextGetBytes, WritesWholeCharactersWithinTheRoomThenAZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TextGetBytes,
+    Cases, HostTextGetBytes,
     ::testing::ValuesIn(std::vector<BytesRow>{
         {"all of it", u"a\u00E9", kUtf8, 8, 0, kEnd, std::string("a\xC3\xA9\0", 4)},
         {"exactly room", u"a\u00E9", kUtf8, 4, 0, kEnd, std::string("a\xC3\xA9\0", 4)},
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"default encoding", u"a\u00E9", kDefault, 8, 0, kEnd, std::string("a\xE9\0", 3)},
     }));
 
-TEST_F(TextTest, GetUnicodeWritesExactlyTheUnitsAskedFor) {
+TEST_F(HostText, GetUnicodeWritesExactlyTheUnitsAskedFor) {
     fmx::TextAutoPtr text;
     setText(*text, u"abcdef");
     std::u16string buffer(6, u'#');
@@ -200,7 +200,7 @@ TEST_F(TextTest, GetUnicodeWritesExactlyTheUnitsAskedFor) {
     EXPECT_EQ(buffer, u"bcd###");
 }
 
-TEST_F(TextTest, AssignReadsUpToTheZeroAndAssignWithLengthReadsTheCount) {
+TEST_F(HostText, AssignReadsUpToTheZeroAndAssignWithLengthReadsTheCount) {
     fmx::TextAutoPtr text;
     text->Assign("ab\0cd", kDefault);
     EXPECT_EQ(contents(*text), u"ab");
@@ -213,7 +213,7 @@ TEST_F(TextTest, AssignReadsUpToTheZeroAndAssignWithLengthReadsTheCount) {
     EXPECT_EQ(contents(*text), u"xy");
 }
 
-TEST_F(TextTest, LowercaseUsesTheRootMappingWhichMayChangeTheLength) {
+TEST_F(HostText, LowercaseUsesTheRootMappingWhichMayChangeTheLength) {
     struct Row {
         std::u16string text;
         std::u16string lower;
@@ -231,7 +231,7 @@ TEST_F(TextTest, LowercaseUsesTheRootMappingWhichMayChangeTheLength) {
     }
 }
 
-TEST_F(TextTest, EqualityComparesCodeUnitsExactly) {
+TEST_F(HostText, EqualityComparesCodeUnitsExactly) {
     struct Row {
         std::u16string left;
         std::u16string right;
@@ -252,7 +252,7 @@ TEST_F(TextTest, EqualityComparesCodeUnitsExactly) {
 }
 
 // An encoding outside 0 to 36 fails the call with code 2 and changes nothing.
-TEST_F(TextTest, UnknownEncodingFailsWithCodeTwoAndChangesNothing) {
+TEST_F(HostText, UnknownEncodingFailsWithCodeTwoAndChangesNothing) {
     fmx::TextAutoPtr text;
     setText(*text, u"keep");
     for (int32_t encoding : {-1, 37, 1000}) {
@@ -273,7 +273,7 @@ TEST_F(TextTest, UnknownEncodingFailsWithCodeTwoAndChangesNothing) {
     }
 }
 
-TEST_F(TextTest, NullObjectsFailTheCallInsteadOfCrashing) {
+TEST_F(HostText, NullObjectsFailTheCallInsteadOfCrashing) {
     fmx::TextAutoPtr text;
     FMX_Error err{1, 0};
     EXPECT_EQ(FM_Text_GetSize(nullptr, &err), 0u);
