@@ -18,6 +18,8 @@ show() {
 
 printf '$ fmxhost --info\n'
 "$fmxhost" --info
+show 'TGlot_Version ( "long" )'
+show 'TGlot_Version ( "platform" )'
 show 'External ( "Probe_Echo" ; "a\"b\\c\¶d¶e" )'
 show --units 'External ( "Probe_Echo" ; "a\"b\\c\¶d¶e" )'
 show 'External ( "Probe_Hex" ; "é" )'
