@@ -127,14 +127,16 @@ CF_EXPORT CFStringRef CFStringCreateWithFormatAndArguments(CFAllocatorRef alloc,
 /* The number of UTF-16 code units of a string. */
 CF_EXPORT CFIndex CFStringGetLength(CFStringRef string);
 
-/* Copies the code units of a range into buffer, which must hold range.length units. A range
- * that does not lie wholly inside the string copies nothing. */
+/* Copies the code units of a range into buffer, which must hold range.length units; nothing
+ * else of the buffer is written. A range that does not lie wholly inside the string copies
+ * nothing. */
 CF_EXPORT void CFStringGetCharacters(CFStringRef string, CFRange range, UniChar* buffer);
 
 /* Bundles. */
 
 /* A new URL for a file-system path of bufLen bytes (UTF-8); a relative path is taken from the
- * current directory at the time of the call. NULL for an empty path. The caller owns the
+ * current directory at the time of the call. NULL for an empty path or one with a zero byte.
+ * isDirectory is not used: CFBundleCreate checks the folder itself. The caller owns the
  * result. */
 CF_EXPORT CFURLRef CFURLCreateFromFileSystemRepresentation(CFAllocatorRef alloc,
                                                            const UInt8* buffer, CFIndex bufLen,
@@ -149,9 +151,10 @@ CF_EXPORT CFBundleRef CFBundleCreate(CFAllocatorRef alloc, CFURLRef bundleURL);
  * no such file; tableName NULL or empty means "Localizable". Each table is read once per bundle
  * and kept with it; a missing or malformed file is a table without entries.
  *
- * When the table has no entry for key, the result is value itself, with one more reference; when
- * value is NULL or empty, key itself. When key is NULL, the result is value, or an empty string
- * when value is NULL too. The result is never NULL, and the caller owns one reference to it. */
+ * When the table has no entry for key (or bundle is NULL), the result is value itself, with one
+ * more reference; when value is NULL or empty, key itself. When key is NULL, the result is value,
+ * or a new empty string when value is NULL too. The caller owns one reference to the result,
+ * which is NULL only when memory runs out. */
 CF_EXPORT CFStringRef CFBundleCopyLocalizedString(CFBundleRef bundle, CFStringRef key,
                                                   CFStringRef value, CFStringRef tableName);
 
