@@ -45,8 +45,9 @@ __CFBundle::Table readTable(const fs::path& folder, std::u16string_view tableNam
         if (!bytes) {
             continue;
         }
+        StringsFile file = parseStringsFile(*bytes);
         __CFBundle::Table table;
-        for (auto& [key, text] : parseStringsFile(*bytes).entries) {
+        for (auto& [key, text] : file.entries) {
             table.emplace(key, Held<const __CFString>(new __CFString(std::move(text))));
         }
         return table;
