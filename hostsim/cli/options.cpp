@@ -120,6 +120,9 @@ Options parseOptions(const std::vector<std::string>& arguments) {
             options.expressions.push_back(reader.value());
         } else if (option == "--plugins") {
             options.plugins = reader.value();
+            if (options.plugins->empty()) {
+                throw UsageError("--plugins needs a path");
+            }
         } else if (option == "--host-version") {
             options.hostVersion = hostVersionOf(reader.value());
         } else if (option == "--default-encoding") {

@@ -221,6 +221,7 @@ TEST_F(FmxhostTest, UsageAndLoadingErrorsExitWithTwo) {
          broken.string() + ": not a loadable module"},
         {"an unknown option", {"--bogus"}, "", "", 2, "unknown option '--bogus'"},
         {"-e without its expression", {"-e"}, "", "", 2, "-e needs a value"},
+        {"an empty plug-in path", {"--plugins=", "-e", "1"}, "", "", 2, "--plugins needs a path"},
         {"a stray argument", {"1 + 1"}, "", "", 2, "unexpected argument '1 + 1'"},
         {"a host version that is no number",
          {"--host-version", "5x", "-e", "1"},

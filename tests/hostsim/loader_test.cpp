@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -50,10 +52,9 @@ protected:
     void SetUp() override {
         hostsim::resetControls();
         unsetenv(kModeVariable);
-        scratch_ =
-            fs::temp_directory_path() /
-            ("loader_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        scratch_ = fs::temp_directory_path() /
+                   ("loader_test_" + std::to_string(getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
     }
