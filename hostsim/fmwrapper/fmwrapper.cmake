@@ -1,10 +1,15 @@
 # The FMWrapper stand-in library: the host's objects, text operations, registry, evaluator and
 # test controls behind the FM_ functions. Only the FM_ functions and the hostsim.h API are
 # exported; ICU's case mapping sits in a file of its own so that another build can swap it.
-find_package(ICU REQUIRED COMPONENTS uc)
+if(WIN32)
+  set(TGLOT_CASEMAP_SOURCE ${CMAKE_CURRENT_LIST_DIR}/casemap_win.cpp)
+else()
+  find_package(ICU REQUIRED COMPONENTS uc)
+  set(TGLOT_CASEMAP_SOURCE ${CMAKE_CURRENT_LIST_DIR}/casemap_icu.cpp)
+endif()
 
 add_library(FMWrapper SHARED
-  ${CMAKE_CURRENT_LIST_DIR}/casemap_icu.cpp
+  ${TGLOT_CASEMAP_SOURCE}
   ${CMAKE_CURRENT_LIST_DIR}/decimal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/evaluator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/expression_parser.cpp
@@ -24,5 +29,10 @@ set_target_properties(FMWrapper PROPERTIES
   VISIBILITY_INLINES_HIDDEN ON)
 target_compile_definitions(FMWrapper PRIVATE FMX_BUILDING_HOST)
 target_include_directories(FMWrapper PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(FMWrapper PRIVATE hostsim_codecs ICU::uc)
+target_link_libraries(FMWrapper PRIVATE hostsim_codecs)
+if(WIN32)
+  set_target_properties(FMWrapper PROPERTIES PREFIX "") # FMWrapper.dll, as plug-ins expect
+else()
+  target_link_libraries(FMWrapper PRIVATE ICU::uc)
+endif()
 tglot_warnings(FMWrapper)

@@ -1,0 +1,118 @@
+// Loading a plug-in DLL on Windows: a 32-bit host loads `.fmx` files and a 64-bit host `.fmx64`
+// files, each with LoadLibraryW; the module handle is the module reference that every call block
+// carries, and the plug-in reads its string table through it. The module is freed at unload.
+#include "module.h"
+
+#include <windows.h>
+
+#include <cwctype>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <type_traits>
+
+namespace hostsim {
+
+namespace {
+
+#ifdef _WIN64
+#define TGLOT_PLUGIN_EXTENSION ".fmx64"
+#else
+#define TGLOT_PLUGIN_EXTENSION ".fmx"
+#endif
+constexpr const wchar_t* kPluginExtension = L"" TGLOT_PLUGIN_EXTENSION;
+constexpr const char* kPluginExtensionName = TGLOT_PLUGIN_EXTENSION;
+constexpr const char* kEntryPointName = "FMExternCallProc";
+
+struct ModuleFreer {
+    void operator()(HMODULE module) const { FreeLibrary(module); }
+};
+using ModuleHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFreer>;
+
+[[noreturn]] void fail(const std::filesystem::path& path, const std::string& problem) {
+    throw LoadError(path, problem);
+}
+
+// The system's own wording of an error, in English where the system has it.
+std::string systemMessage(DWORD error) {
+    return std::system_category().message(static_cast<int>(error)) + " (error " +
+           std::to_string(error) + ")";
+}
+
+// File names compare regardless of case on Windows.
+bool sameExtension(const std::wstring& extension, const wchar_t* wanted) {
+    const std::wstring expected(wanted);
+    if (extension.size() != expected.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        if (std::towlower(extension[i]) != std::towlower(expected[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void checkFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        fail(path, "no such file or folder");
+    }
+    if (!std::filesystem::is_regular_file(path, error) || !isPluginPath(path)) {
+        fail(path,
+             std::string("not a plug-in file (a file named <name>") + kPluginExtensionName + ")");
+    }
+}
+
+// The plug-in's own folder is searched for the DLLs it imports, before the usual places.
+ModuleHandle openModule(const std::filesystem::path& path) {
+    const std::filesystem::path absolute = std::filesystem::absolute(path);
+    ModuleHandle module(LoadLibraryExW(absolute.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (!module) {
+        fail(path, "not a loadable module: " + systemMessage(GetLastError()));
+    }
+    return module;
+}
+
+FMX_ExternCallProc findEntryPoint(const std::filesystem::path& path, HMODULE module) {
+    FARPROC symbol = GetProcAddress(module, kEntryPointName);
+    if (symbol == nullptr) {
+        fail(path, std::string("no entry point ") + kEntryPointName);
+    }
+    // A function pointer of another type: the entry point's own type is the protocol's.
+    return reinterpret_cast<FMX_ExternCallProc>(reinterpret_cast<void*>(symbol));
+}
+
+} // namespace
+
+bool isPluginPath(const std::filesystem::path& path) {
+    return sameExtension(path.extension().wstring(), kPluginExtension);
+}
+
+namespace detail {
+
+struct PluginModule::Handles {
+    ModuleHandle module;
+    FMX_ExternCallProc entry = nullptr;
+};
+
+PluginModule::PluginModule(const std::filesystem::path& path)
+    : handles_(std::make_unique<Handles>()) {
+    checkFile(path);
+    handles_->module = openModule(path);
+    handles_->entry = findEntryPoint(path, handles_->module.get());
+}
+
+PluginModule::~PluginModule() = default;
+
+FMX_ExternCallProc PluginModule::entry() const {
+    return handles_->entry;
+}
+
+void* PluginModule::moduleRef() const {
+    return handles_->module.get();
+}
+
+} // namespace detail
+
+} // namespace hostsim
