@@ -10,8 +10,7 @@
 
 // Answers to the initialise message, written into the call block's resultOrBuffer.
 enum InitResult : std::int32_t {
-    // Every function of the registration table is registered; also the interface version that
-    // the plug-in speaks.
+    // Every function of the registration table is registered.
     kInitDone = 51,
     // The host's interface version lies outside kHostVersionLeast..kHostVersionGreatest;
     // nothing was registered.

@@ -92,6 +92,22 @@ TEST_P(Faults, ShutdownLeavesNothingAliveAndNothingAtTheHost) {
     EXPECT_GT(failures, 0u) << "shutdown made no host call";
 }
 
+// Shutdown asks for each function in turn: one unregistration that fails in the host layer
+// keeps only its own function registered. Host call 1 of a shutdown makes the plug-in ID, call 2
+// withdraws the newest function.
+TEST_P(Faults, AFailedUnregistrationLeavesTheOthersWithdrawn) {
+    ASSERT_EQ(initialise(50), 51);
+    const auto order =
+        tglot_test::FunctionIds(hostsim::registrationLog(), hostsim::RegistryEvent::Kind::Register);
+    ASSERT_FALSE(order.empty());
+    hostsim::failNthCall(2, GetParam());
+    ASSERT_TRUE(plugin_->shutdown());
+    ASSERT_TRUE(hostsim::injectedFailureHappened());
+    const auto left = OurFunctions();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.front().functionId, order.back());
+}
+
 TEST_P(Faults, StringsAndPreferencesNeedNoHostCall) {
     std::vector<std::optional<std::u16string>> strings;
     const uint64_t failures = injectEach(
