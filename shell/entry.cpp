@@ -51,8 +51,8 @@ extern "C" FMX_PLUGIN_EXPORT void FMExternCallProc(FMX_ExternCallStruct* pb) {
     try {
         Dispatch(pb);
     } catch (...) {
-        // Registration rolls itself back before anything escapes it; the host still needs an
-        // answer to an initialise that did not finish. Other messages write nothing.
+        // The last guard: registration already undoes its own failures, but an initialise that
+        // did not finish still owes the host its answer. Other messages write nothing.
         if (pb->messageCode == FMX_MessageInit) {
             WriteInitResult(pb, kInitRegistrationFailed);
         }
