@@ -218,8 +218,13 @@ std::string initialiseFailure(const std::optional<int64_t>& result) {
 
 PluginSet::PluginSet() = default;
 
+// Problems met here have no one left to read them; close() first to see them.
 PluginSet::~PluginSet() {
-    close();
+    try {
+        close();
+    } catch (...) {
+        // Out of memory while shutting down: the members still unload as the set goes.
+    }
 }
 
 std::unique_ptr<PluginSet> PluginSet::loadFolder(const std::filesystem::path& folder) {
