@@ -36,6 +36,7 @@ my $SEQUENCE_LIMIT = 0x400;
 my $LEAD_BYTE      = 0xDC00;
 my $UNMAPPED       = 0xDC01;
 my $NO_ROW         = 0xFF;
+my $NO_BYTES       = 0xFFFF;    # a unit with no bytes of its own
 
 my $output = shift @ARGV or die "usage: $0 OUTPUT.cpp\n";
 
@@ -69,7 +70,11 @@ sub units_of {
 sub byte_code {
     my ($bytes) = @_;
     return ord($bytes) if length($bytes) == 1;
-    return ( ord( substr( $bytes, 0, 1 ) ) << 8 ) | ord( substr( $bytes, 1, 1 ) );
+    die sprintf( "byte sequence %s is not one or two bytes\n", unpack( 'H*', $bytes ) ) if length($bytes) != 2;
+    my $code = ( ord( substr( $bytes, 0, 1 ) ) << 8 ) | ord( substr( $bytes, 1, 1 ) );
+    die "a pair with a first byte below 0x80 or the pair 0xFF 0xFF cannot be stored\n"
+      if $code < 0x8000 || $code == $NO_BYTES;
+    return $code;
 }
 
 # Reads one set out of Encode: its single bytes, its pairs, and which bytes follow a lead byte.
@@ -190,12 +195,23 @@ sub emit_table {
     my $longest = 0;
     for my $text (@sequences) { $longest = length $text if length $text > $longest }
 
-    my @unit_texts = sort { ord($a) <=> ord($b) } grep { length == 1 } keys %$written;
-    my @page_start = (0) x 257;
-    $page_start[ ( ord($_) >> 8 ) + 1 ]++ for @unit_texts;
-    $page_start[$_] += $page_start[ $_ - 1 ] for 1 .. 256;
-    my @unit_entries = map { sprintf( "    {0x%04X, 0x%04X},", ord($_), byte_code( $written->{$_} ) ) } @unit_texts;
-
+    # Writing single characters: 256-unit blocks of byte codes, one for each page of the BMP that
+    # has any (block 0, all kNoBytes, stands for the others); and a bitmap of the units that begin
+    # a mapping to several code points.
+    my %unit_bytes = map { ord($_) => byte_code( $written->{$_} ) } grep { length == 1 } keys %$written;
+    my @page_block = (0) x 256;
+    my @unit_blocks = ( ($NO_BYTES) x 256 );
+    for my $page ( 0 .. 255 ) {
+        my @block = map { $unit_bytes{ $page * 256 + $_ } // $NO_BYTES } 0 .. 255;
+        next unless grep { $_ != $NO_BYTES } @block;
+        $page_block[$page] = @unit_blocks / 256;
+        push @unit_blocks, @block;
+    }
+    my @sequence_starts = (0) x 8192;
+    for my $text (@sequences) {
+        my ($unit) = units_of($text);
+        $sequence_starts[ $unit >> 3 ] |= 1 << ( $unit & 7 );
+    }
     my $filled = join( ' ', map { sprintf '0x%02X', $_ } @{ $set->{ascii_filled} } ) || 'none';
     print $out <<"EOT";
 
@@ -223,18 +239,22 @@ ${\ hex_list(4, @sequence_start) }
 constexpr std::uint16_t sequenceBytes[] = {
 ${\ (@sequence_bytes ? hex_list(4, @sequence_bytes) : '    0') }
 };
-constexpr UnitMapping unitMappings[] = {
-${\ join("\n", @unit_entries) }
+constexpr std::uint16_t pageBlock[256] = {
+${\ hex_list(4, @page_block) }
 };
-constexpr std::uint16_t pageStart[257] = {
-${\ hex_list(4, @page_start) }
+constexpr std::uint16_t unitBytes[] = {
+${\ hex_list(4, @unit_blocks) }
+};
+constexpr std::uint8_t sequenceStarts[] = {
+${\ (@sequences ? hex_list(2, @sequence_starts) : '    0') }
 };
 } // namespace ${name}Data
 
 const MappingTable $name = {
     "$encoding", ${name}Data::singleByte, ${name}Data::leadRow, ${name}Data::isTrail, ${name}Data::pairs,
     ${\ sprintf('0x%02X', $trail_first) }, $trail_count, ${name}Data::sequenceUnits, ${name}Data::sequenceStart, ${name}Data::sequenceBytes,
-    ${\ scalar(@sequences) }, $longest, ${name}Data::unitMappings, ${name}Data::pageStart,
+    ${\ scalar(@sequences) }, $longest, ${name}Data::pageBlock, ${name}Data::unitBytes,
+    ${\ (@sequences ? "${name}Data::sequenceStarts" : 'nullptr') },
 };
 EOT
 }

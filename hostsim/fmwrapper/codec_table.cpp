@@ -1,6 +1,6 @@
 // Reading and writing over the compiled-in mapping tables of codec_table.h: one pass over the
-// input, a table look-up per character (a row index for pairs, a binary search within a 256-unit
-// page for writing), so every conversion is linear in its length.
+// input with a direct table look-up per character (a row of pairs for each first byte, a block
+// of byte codes for each page of the BMP), so every conversion is linear in its length.
 #include "codec_table.h"
 
 #include <algorithm>
@@ -100,17 +100,9 @@ std::size_t firstSequenceFrom(const MappingTable& table, std::u16string_view key
     return low;
 }
 
-bool startsWith(std::u16string_view text, std::u16string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// The longest mapping to several code points that the text starts with, if any: one search to
-// see whether any sequence starts with the first unit, then one for each length, longest first.
+// The longest mapping to several code points that the text starts with, if any: one search for
+// each length, longest first.
 std::optional<Write> matchSequence(const MappingTable& table, std::u16string_view text) {
-    const std::size_t first = firstSequenceFrom(table, text.substr(0, 1));
-    if (first == table.sequenceCount || !startsWith(sequence(table, first), text.substr(0, 1))) {
-        return std::nullopt;
-    }
     for (std::size_t length = std::min<std::size_t>(table.longestSequence, text.size());
          length >= 2; --length) {
         const std::u16string_view key = text.substr(0, length);
@@ -123,18 +115,15 @@ std::optional<Write> matchSequence(const MappingTable& table, std::u16string_vie
 }
 
 std::uint16_t unitBytes(const MappingTable& table, char16_t unit) {
-    const std::size_t page = unit >> 8;
-    const UnitMapping* begin = table.unitMappings + table.pageStart[page];
-    const UnitMapping* end = table.unitMappings + table.pageStart[page + 1];
-    const UnitMapping* found = std::lower_bound(
-        begin, end, unit, [](const UnitMapping& entry, char16_t key) { return entry.unit < key; });
-    return (found != end && found->unit == unit) ? found->bytes : kQuestionMark;
+    constexpr std::size_t kPageSize = 256;
+    return table.unitBytes[kPageSize * table.pageBlock[unit >> 8] + (unit & 0xFF)];
+}
+
+bool startsSequence(const MappingTable& table, char16_t unit) {
+    return table.sequenceStarts != nullptr && (table.sequenceStarts[unit >> 3] >> (unit & 7)) & 1;
 }
 
 Write writeAt(const MappingTable& table, std::u16string_view text) {
-    if (const std::optional<Write> matched = matchSequence(table, text)) {
-        return *matched;
-    }
     const char16_t unit = text[0];
     if (isHighSurrogate(unit) && text.size() > 1 && isLowSurrogate(text[1])) {
         return {2, kQuestionMark}; // beyond the BMP: no table maps there
@@ -142,7 +131,13 @@ Write writeAt(const MappingTable& table, std::u16string_view text) {
     if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
         return {1, kQuestionMark};
     }
-    return {1, unitBytes(table, unit)};
+    if (startsSequence(table, unit)) {
+        if (const std::optional<Write> matched = matchSequence(table, text)) {
+            return *matched;
+        }
+    }
+    const std::uint16_t bytes = unitBytes(table, unit);
+    return {1, bytes == kNoBytes ? kQuestionMark : bytes};
 }
 
 std::size_t byteCount(std::uint16_t bytes) {

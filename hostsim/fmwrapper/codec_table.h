@@ -23,12 +23,9 @@ constexpr char16_t kLeadByte = 0xDC00;        // singleByte only: the first byte
 constexpr char16_t kUnmapped = 0xDC01;        // no character
 constexpr std::uint8_t kNoRow = 0xFF;         // leadRow: not a lead byte
 
-// One character of the BMP and the bytes written for it: a value below 0x100 is one byte,
-// otherwise the high byte is the first of two.
-struct UnitMapping {
-    char16_t unit;
-    std::uint16_t bytes;
-};
+// The bytes written for one character of the BMP: a value below 0x100 is one byte, kNoBytes
+// none, otherwise the high byte is the first of two.
+constexpr std::uint16_t kNoBytes = 0xFFFF;
 
 // One character set of one or two bytes per character.
 struct MappingTable {
@@ -53,10 +50,12 @@ struct MappingTable {
     std::uint16_t sequenceCount;
     std::uint8_t longestSequence;
 
-    // Writing single characters: sorted by unit; the entries of units 0xhh00 to 0xhhFF are
-    // unitMappings[pageStart[hh] .. pageStart[hh + 1]).
-    const UnitMapping* unitMappings;
-    const std::uint16_t* pageStart;
+    // Writing single characters: the bytes of unit u are unitBytes[256 * pageBlock[u >> 8] +
+    // (u & 0xFF)]. sequenceStarts, a bitmap over the BMP (nullptr when the set has no sequences),
+    // marks the units that begin a mapping to several code points.
+    const std::uint16_t* pageBlock;
+    const std::uint16_t* unitBytes;
+    const std::uint8_t* sequenceStarts;
 };
 
 extern const MappingTable cp437;
