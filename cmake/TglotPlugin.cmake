@@ -22,6 +22,9 @@ set(TGLOT_MAC_SOURCES
     ${PROJECT_SOURCE_DIR}/platform/mac/decoder.cpp)
 set(TGLOT_WIN_SOURCES
     ${PROJECT_SOURCE_DIR}/resources/Transglot.rc
+    ${PROJECT_SOURCE_DIR}/platform/win/win_strings.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win/platform_name.cpp
+    ${PROJECT_SOURCE_DIR}/platform/win/dll_main.cpp
     ${PROJECT_SOURCE_DIR}/platform/win/decoder.cpp)
 
 if(WIN32)
@@ -53,4 +56,6 @@ if(NOT WIN32)
   tglot_bundle(Transglot NAME Transglot
                INFO_PLIST ${PROJECT_SOURCE_DIR}/resources/Info.plist
                RESOURCES ${PROJECT_SOURCE_DIR}/resources/Localizable.strings)
+else()
+  tglot_windows_plugin(Transglot NAME Transglot DEF ${PROJECT_SOURCE_DIR}/platform/win/Transglot.def)
 endif()

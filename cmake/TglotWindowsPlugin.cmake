@@ -1,0 +1,29 @@
+# Lays a plug-in DLL out in the build's plug-in folder as the Windows host loads it:
+# <name>.fmx from the 32-bit build, <name>.fmx64 from the 64-bit one. The export table holds
+# what the .def file lists and nothing else, and the C and C++ runtimes are linked in, so the
+# DLL imports only Windows system DLLs and FMWrapper.dll.
+#
+# tglot_windows_plugin(TARGET NAME <name> [DEF <file>]); without DEF, a .def file listing only
+# the entry point FMExternCallProc is made in the build folder.
+function(tglot_windows_plugin target)
+  cmake_parse_arguments(ARG "" "NAME;DEF" "" ${ARGN})
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(suffix .fmx64)
+  else()
+    set(suffix .fmx)
+  endif()
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${ARG_NAME}
+    PREFIX ""
+    SUFFIX ${suffix}
+    LIBRARY_OUTPUT_DIRECTORY ${TGLOT_PLUGIN_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  if(NOT ARG_DEF)
+    set(ARG_DEF ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.def)
+    file(WRITE ${ARG_DEF} "EXPORTS\n    FMExternCallProc\n")
+  endif()
+  target_sources(${target} PRIVATE ${ARG_DEF})
+  target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols)
+endfunction()
