@@ -21,15 +21,15 @@ std::u16string mapCase(std::u16string_view text, DWORD flags) {
     }
     const auto source = reinterpret_cast<LPCWSTR>(text.data());
     const int length = static_cast<int>(text.size());
-    const int needed =
-        LCMapStringEx(LOCALE_NAME_INVARIANT, flags, source, length, nullptr, 0, nullptr, nullptr, 0);
+    const int needed = LCMapStringEx(LOCALE_NAME_INVARIANT, flags, source, length, nullptr, 0,
+                                     nullptr, nullptr, 0);
     if (needed <= 0) {
         throw std::runtime_error("LCMapStringEx failed");
     }
     std::u16string out(static_cast<std::size_t>(needed), u'\0');
-    const int written = LCMapStringEx(LOCALE_NAME_INVARIANT, flags, source, length,
-                                      reinterpret_cast<LPWSTR>(out.data()), needed, nullptr,
-                                      nullptr, 0);
+    const int written =
+        LCMapStringEx(LOCALE_NAME_INVARIANT, flags, source, length,
+                      reinterpret_cast<LPWSTR>(out.data()), needed, nullptr, nullptr, 0);
     if (written <= 0) {
         throw std::runtime_error("LCMapStringEx failed");
     }

@@ -83,7 +83,7 @@ class Evaluation;
 using BuiltinRun = Value (*)(Evaluation&, const std::vector<Value>&);
 
 struct Builtin {
-    const char16_t* foldedName;
+    const char16_t* name16;
     const char* name;
     int least;
     int greatest;
@@ -169,16 +169,29 @@ Value runExternal(Evaluation& evaluation, const std::vector<Value>& args) {
 }
 
 constexpr Builtin kBuiltins[] = {
-    {u"length", "Length", 1, 1, runLength},
-    {u"code", "Code", 1, 1, runCode},
-    {u"char", "Char", 1, kNoGreatestCount, runChar},
-    {u"external", "External", 2, 2, runExternal},
+    {u"Length", "Length", 1, 1, runLength},
+    {u"Code", "Code", 1, 1, runCode},
+    {u"Char", "Char", 1, kNoGreatestCount, runChar},
+    {u"External", "External", 2, 2, runExternal},
 };
 
+// The built-ins' names under the host's case folding, in the order of the table.
+const std::vector<std::u16string>& foldedBuiltinNames() {
+    static const std::vector<std::u16string> names = [] {
+        std::vector<std::u16string> folded;
+        for (const Builtin& b : kBuiltins) {
+            folded.push_back(foldCase(b.name16));
+        }
+        return folded;
+    }();
+    return names;
+}
+
 const Builtin* findBuiltin(std::u16string_view folded) {
-    for (const Builtin& b : kBuiltins) {
-        if (folded == b.foldedName) {
-            return &b;
+    const std::vector<std::u16string>& names = foldedBuiltinNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (folded == names[i]) {
+            return &kBuiltins[i];
         }
     }
     return nullptr;

@@ -9,9 +9,25 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace hostsim {
+// Readable failure messages for values: kind, text (non-ASCII as code units) and locale.
+inline void PrintTo(const Value& value, std::ostream* os) {
+    *os << (value.kind == Value::Kind::Number ? "number " : "text ") << '"';
+    for (char16_t unit : value.text) {
+        if (unit >= 0x20 && unit < 0x7F) {
+            *os << static_cast<char>(unit);
+        } else {
+            *os << "\\u" << std::hex << static_cast<unsigned>(unit) << std::dec;
+        }
+    }
+    *os << "\" (" << value.locale << ")";
+}
+} // namespace hostsim
 
 namespace fmwtest {
 

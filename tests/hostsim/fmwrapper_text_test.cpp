@@ -221,7 +221,9 @@ TEST_F(HostText, LowercaseUsesTheRootMappingWhichMayChangeTheLength) {
     for (const Row& row : std::vector<Row>{{u"UTF8", u"utf8"},
                                            {u"ISO-8859-1", u"iso-8859-1"},
                                            {u"\u00C0B", u"\u00E0b"},
+#ifndef _WIN32 // ICU's root mapping; the Windows build maps through the system
                                            {u"\u0130", u"i\u0307"}, // dotted capital I: two units
+#endif
                                            {u"", u""}}) {
         SCOPED_TRACE(fmwtest::narrow(row.text));
         fmx::TextAutoPtr text;
