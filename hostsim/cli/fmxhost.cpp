@@ -2,6 +2,7 @@
 // evaluates calculations given with -e, or read line by line from standard input, and prints
 // their results. Exit status 0 when every evaluation succeeded, 1 when one failed, 2 for a
 // usage or loading error.
+#include "arguments.h"
 #include "loader.h"
 #include "options.h"
 #include "report.h"
@@ -187,7 +188,8 @@ int run(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
     try {
-        return fmxhost::run(std::vector<std::string>(argv + 1, argv + argc));
+        fmxhost::useBinaryStandardOutput();
+        return fmxhost::run(fmxhost::commandLineArguments(argc, argv));
     } catch (const std::exception& error) {
         std::cerr << "fmxhost: " << error.what() << "\n";
     } catch (...) {
