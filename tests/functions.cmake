@@ -1,13 +1,15 @@
 # Tests of the encoding functions. The helpers, the name lookup and the validity test are linked
 # into their programs from the plug-in's object library, with the stand-in host; the two
-# calculation functions are met as a host meets them, in the built bundle loaded beside the
-# probe.
+# calculation functions are met as a host meets them, in the built plug-in loaded beside the
+# probe, where the stand-in host has a loader for this platform.
 add_library(functions_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/functions_support.cpp)
 tglot_warnings(functions_test_support)
 target_include_directories(functions_test_support PUBLIC ${PROJECT_SOURCE_DIR}
                                                          ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(functions_test_support PUBLIC GTest::gtest FMWrapper hostsim_loader
-                                                    hostsim_corefoundation_controls)
+target_link_libraries(functions_test_support PUBLIC GTest::gtest FMWrapper)
+if(NOT WIN32)
+  target_link_libraries(functions_test_support PUBLIC hostsim_corefoundation_controls)
+endif()
 
 foreach(unit helpers encodings validity)
   tglot_add_test(${unit}_test
@@ -15,9 +17,12 @@ foreach(unit helpers encodings validity)
                  LIBS transglot_objects functions_test_support)
 endforeach()
 
-foreach(function transcode external)
-  tglot_add_test(${function}_test
-                 SOURCES ${CMAKE_CURRENT_LIST_DIR}/${function}_test.cpp
-                 LIBS functions_test_support)
-  add_dependencies(${function}_test Transglot probe)
-endforeach()
+if(TARGET hostsim_loader)
+  foreach(function transcode external)
+    tglot_add_test(${function}_test
+                   SOURCES ${CMAKE_CURRENT_LIST_DIR}/${function}_test.cpp
+                           ${CMAKE_CURRENT_LIST_DIR}/plugin_folder.cpp
+                   LIBS functions_test_support hostsim_loader)
+    add_dependencies(${function}_test Transglot probe)
+  endforeach()
+endif()

@@ -1,16 +1,16 @@
-// The shared support of the encoding functions' tests; see functions_support.h.
+// The shared support of the encoding functions' tests; see functions_support.h. The plug-in
+// folder is loaded by plugin_folder.cpp, built where the stand-in host has a loader.
 #include "functions_support.h"
 
-#include "hostsim/loader/loader.h"
-
+#ifndef _WIN32
 #include "cf_controls.h"
+#endif
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -87,13 +87,21 @@ TestFunction::~TestFunction() {
     gTestBody = nullptr;
 }
 
+long LiveCoreFoundationStrings() {
+#ifdef _WIN32
+    return 0;
+#else
+    return hostsim::cf::liveCounts().strings;
+#endif
+}
+
 void ExpectEveryHostFailureHandled(const std::u16string& function,
                                    const std::vector<hostsim::Value>& parameters,
                                    const hostsim::Value& expected,
                                    const std::vector<hostsim::Value>& alsoClean) {
     hostsim::resetControls();
     const hostsim::LiveCounts before = hostsim::liveObjects();
-    const long strings = hostsim::cf::liveCounts().strings;
+    const long strings = LiveCoreFoundationStrings();
     for (const int code : {1, 2}) {
         for (std::uint64_t n = 1;; ++n) {
             SCOPED_TRACE("code " + std::to_string(code) + ", failing call " + std::to_string(n));
@@ -103,7 +111,7 @@ void ExpectEveryHostFailureHandled(const std::u16string& function,
             EXPECT_EQ(hostsim::escapedExceptions(), 0u);
             hostsim::resetControls();
             EXPECT_EQ(hostsim::liveObjects().total(), before.total());
-            EXPECT_EQ(hostsim::cf::liveCounts().strings, strings);
+            EXPECT_EQ(LiveCoreFoundationStrings(), strings);
             if (!injected) {
                 EXPECT_EQ(outcome.code, 0) << outcome.message;
                 EXPECT_EQ(outcome.value, expected);
@@ -118,36 +126,6 @@ void ExpectEveryHostFailureHandled(const std::u16string& function,
             ASSERT_LT(n, 100000u) << "the call never completes";
         }
     }
-}
-
-namespace {
-
-class PluginFolder : public ::testing::Environment {
-public:
-    void SetUp() override {
-        const char* folder = std::getenv("TGLOT_PLUGIN_DIR");
-        set_ = hostsim::PluginSet::loadFolder(folder != nullptr ? std::filesystem::path(folder)
-                                                                : hostsim::defaultPluginFolder());
-        for (const hostsim::PluginProblem& problem : set_->problems()) {
-            ADD_FAILURE() << problem.path << ": " << problem.problem;
-        }
-        ASSERT_EQ(set_->plugins().size(), 2u) << "Transglot and the probe";
-    }
-    void TearDown() override {
-        for (const hostsim::PluginProblem& problem : set_->close()) {
-            ADD_FAILURE() << problem.path << ": " << problem.problem;
-        }
-        set_.reset();
-    }
-
-private:
-    std::unique_ptr<hostsim::PluginSet> set_;
-};
-
-} // namespace
-
-void LoadPluginFolderForAllTests() {
-    ::testing::AddGlobalTestEnvironment(new PluginFolder);
 }
 
 } // namespace tglot_test

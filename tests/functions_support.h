@@ -40,6 +40,9 @@ public:
     TestFunction& operator=(const TestFunction&) = delete;
 };
 
+// Live strings of the Core Foundation stand-in; 0 in the Windows builds, which have none.
+long LiveCoreFoundationStrings();
+
 // Fails each host call of one call of function in turn, for both failure codes, until a run
 // completes with no injected failure. Every run must leave no host or Core Foundation object
 // alive and no exception at the host, and end either in a failed calculation, or in `expected`,
@@ -51,7 +54,8 @@ void ExpectEveryHostFailureHandled(const std::u16string& function,
                                    const std::vector<hostsim::Value>& alsoClean = {});
 
 // Loads the build's plug-in folder (Transglot and the probe) for the whole test program, before
-// the first test, and shuts it down after the last. Call once from a test program's sources.
+// the first test, and shuts it down after the last. Call once from a test program's sources;
+// defined in plugin_folder.cpp.
 void LoadPluginFolderForAllTests();
 
 } // namespace tglot_test

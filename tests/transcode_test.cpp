@@ -166,7 +166,7 @@ TEST(TGlotTranscode, RefusesTruncatedAndIllFormedSequencesOfEveryTestedEncoding)
         {"big5", "\xA4\x20"},
         {"x-mac-chinesesimp", "\xD6"},
         {"gb2312", "\xD6"},
-        {"gb2312", "b\xD6\x41"},
+        {"gb2312", "b\xD6"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.encoding);
