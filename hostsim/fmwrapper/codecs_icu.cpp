@@ -10,6 +10,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -168,10 +169,11 @@ public:
     std::string encode(std::u16string_view text, std::size_t maxBytes);
 
 private:
+    std::string encodeWithin(std::u16string_view text, std::size_t maxBytes);
     bool toUnicode(std::string_view bytes, bool strict, std::u16string& text);
     std::size_t worstCaseBytes(std::size_t units) const;
-    // Writes the text into bytes[0, capacity); false when it did not all fit (ICU then stops at
-    // the capacity, which may fall inside a character).
+    // Writes the text into bytes[0, capacity), and into offsets the index of the unit that each
+    // byte comes from when offsets is given; false when it did not all fit.
     bool fromUnicode(std::u16string_view text, std::string& bytes, std::size_t capacity,
                      int32_t* offsets);
 
@@ -240,7 +242,25 @@ bool IcuCodec::fromUnicode(std::u16string_view text, std::string& bytes, std::si
 // The first byte of a character: ICU gives each byte the index of the text unit it came from,
 // so a character begins where that index changes (-1 marks bytes of no character).
 bool startsCharacter(const std::vector<int32_t>& offsets, std::size_t k) {
-    return offsets[k] >= 0 && offsets[k] != offsets[k - 1];
+    return k == 0 || (offsets[k] >= 0 && offsets[k] != offsets[k - 1]);
+}
+
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Where a piece of text that begins at a position ends: after at most kPieceUnits units, and
+// never between the two halves of a surrogate pair.
+constexpr std::size_t kPieceUnits = 1024;
+std::size_t pieceEnd(std::u16string_view text, std::size_t begin) {
+    std::size_t end = std::min(text.size(), begin + kPieceUnits);
+    if (end < text.size() && isHighSurrogate(text[end - 1]) && isLowSurrogate(text[end])) {
+        --end;
+    }
+    return end;
 }
 
 std::string IcuCodec::encode(std::u16string_view text, std::size_t maxBytes) {
@@ -256,16 +276,34 @@ std::string IcuCodec::encode(std::u16string_view text, std::size_t maxBytes) {
         }
         return bytes;
     }
-    // One byte beyond the limit shows whether the limit falls inside a character.
-    std::vector<int32_t> offsets(maxBytes + 1);
-    if (fromUnicode(text, bytes, maxBytes + 1, offsets.data()) && bytes.size() <= maxBytes) {
-        return bytes;
+    return encodeWithin(text, maxBytes);
+}
+
+// The text may not fit: it is written piece by piece, and the piece that does not fit whole is
+// cut at the last character that does, found through ICU's offsets.
+std::string IcuCodec::encodeWithin(std::u16string_view text, std::size_t maxBytes) {
+    std::string bytes;
+    std::string piece;
+    std::vector<int32_t> offsets;
+    for (std::size_t begin = 0; begin < text.size();) {
+        const std::size_t end = pieceEnd(text, begin);
+        const std::size_t capacity = worstCaseBytes(end - begin);
+        offsets.resize(capacity);
+        if (!fromUnicode(text.substr(begin, end - begin), piece, capacity, offsets.data())) {
+            fail("writing (more than the worst case) with", name_, U_BUFFER_OVERFLOW_ERROR);
+        }
+        const std::size_t room = maxBytes - bytes.size();
+        if (piece.size() > room) {
+            std::size_t cut = room;
+            while (!startsCharacter(offsets, cut)) {
+                --cut;
+            }
+            bytes.append(piece, 0, cut);
+            break;
+        }
+        bytes += piece;
+        begin = end;
     }
-    std::size_t cut = maxBytes;
-    while (cut > 0 && !startsCharacter(offsets, cut)) {
-        --cut;
-    }
-    bytes.resize(cut);
     return bytes;
 }
 

@@ -396,6 +396,24 @@ TEST(WritingLimit, KeepsWholeCharactersAtEveryLimit) {
     }
 }
 
+// Long texts are written in pieces; a limit near a piece boundary, with a surrogate pair across
+// it, still keeps whole characters.
+TEST(WritingLimit, KeepsWholeCharactersAcrossLongText) {
+    const std::u16string text =
+        std::u16string(1023, u'a') + u"\U0001F600" + std::u16string(700, u'\u00E9') + u"\u4E2D";
+    for (int encoding : {kUtf8, kEucJp, kWin1252, kMacJapanese}) {
+        const std::string whole = encode(encoding, text, kNoLimit);
+        for (std::size_t maxBytes : {1022u, 1023u, 1024u, 1025u, 1026u, 1027u, 1028u, 1500u}) {
+            SCOPED_TRACE(std::string(encodingName(encoding)) + " within " +
+                         std::to_string(maxBytes));
+            EXPECT_EQ(encode(encoding, text, maxBytes),
+                      wholeCharactersWithin(encoding, text, maxBytes));
+        }
+        EXPECT_EQ(encode(encoding, text, whole.size() - 1),
+                  wholeCharactersWithin(encoding, text, whole.size() - 1));
+    }
+}
+
 TEST(WritingLimit, WritesNothingOfACharacterThatDoesNotFit) {
     EXPECT_EQ(encode(kUtf8, u"\u00E9", 1), "");
     EXPECT_EQ(encode(kUtf8, u"a\u00E9", 2), "a");
