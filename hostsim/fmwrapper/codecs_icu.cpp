@@ -180,6 +180,9 @@ private:
     const char* name_;
     std::unique_ptr<UConverter, ConverterCloser> converter_;
     bool strict_ = false;
+    // Working buffers of encodeWithin, kept between calls (at most one piece's worth).
+    std::string pieceBuffer_;
+    std::vector<int32_t> offsetsBuffer_;
 };
 
 bool IcuCodec::toUnicode(std::string_view bytes, bool strict, std::u16string& text) {
@@ -283,8 +286,8 @@ std::string IcuCodec::encode(std::u16string_view text, std::size_t maxBytes) {
 // cut at the last character that does, found through ICU's offsets.
 std::string IcuCodec::encodeWithin(std::u16string_view text, std::size_t maxBytes) {
     std::string bytes;
-    std::string piece;
-    std::vector<int32_t> offsets;
+    std::string& piece = pieceBuffer_;
+    std::vector<int32_t>& offsets = offsetsBuffer_;
     for (std::size_t begin = 0; begin < text.size();) {
         const std::size_t end = pieceEnd(text, begin);
         const std::size_t capacity = worstCaseBytes(end - begin);
