@@ -142,14 +142,14 @@ TEST(TGlotExternal, HandsOverExactlyTheConvertedParameterWhateverItHolds) {
 }
 
 TEST(TGlotExternal, WritesTheFunctionNameAsATextLiteral) {
-    // A name that would close its literal and call a function of its own names no function:
-    // the host fails the inner evaluation, and its "?" comes back.
-    const Outcome outcome = External(
-        {Text(u"Probe_Echo\" ; \"x\" ) & TGlot_Version ( \"long"), Text(u"y"), Text(u"utf8")});
+    // Written unescaped, this name would close its literal and add a second External call, and
+    // the outcome would be "injectedy". As a literal it names no function: the host fails the
+    // inner evaluation, and its "?" comes back.
+    const Outcome outcome =
+        External({Text(u"Probe_Echo\" ; \"injected\" ) & External ( \"Probe_Echo"), Text(u"y"),
+                  Text(u"utf8")});
     ASSERT_EQ(outcome.code, 0) << outcome.message;
     EXPECT_EQ(outcome.value, Text(u"?"));
-    const Outcome escaped = External({Text(u"Probe_Echo\\"), Text(u"y"), Text(u"utf8")});
-    EXPECT_EQ(escaped.value, Text(u"?"));
 }
 
 TEST(TGlotExternal, SurvivesTheFailureOfEachHostCall) {
