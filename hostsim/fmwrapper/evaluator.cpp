@@ -93,10 +93,7 @@ struct Builtin {
 // One calculation: its environment, which handlers borrow, and the depth of the call running.
 class Evaluation {
 public:
-    explicit Evaluation(int baseDepth) {
-        env_.baseDepth = baseDepth;
-        env_.depth = baseDepth;
-    }
+    explicit Evaluation(int baseDepth) { env_.depth = baseDepth; }
 
     Value evaluate(const ExprNode& node);
     // A call of its own level (a direct call), or one on the level of the call that makes it

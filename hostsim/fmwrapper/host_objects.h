@@ -71,10 +71,10 @@ struct HostDataVect : LiveCounted<ObjectKind::DataVect> {
     std::vector<HostData> items;
 };
 
-// A calculation's environment: the call depth that the calculation started at and the depth of
-// the call running now, so that calculations nested through plug-ins share one nesting limit.
+// A calculation's environment: the depth of the call running now (starting from the depth of
+// the call that began the calculation), so that calculations nested through plug-ins share one
+// nesting limit.
 struct HostExprEnv : LiveCounted<ObjectKind::ExprEnv> {
-    int baseDepth = 0;
     mutable int depth = 0;
 };
 
