@@ -135,7 +135,7 @@ TEST_P(Faults, TheVersionFunctionAnswersOrFailsItsCalculation) {
     ASSERT_EQ(initialise(50), 51);
     const std::vector<VersionCall> calls = {{u"", u"2.1"},
                                             {u"long", u"Korvane Transglot Plug-In 2.1"},
-                                            {u"platform", u"Mac OS X"},
+                                            {u"platform", tglot_test::kPlatformName},
                                             {u"short", u"2.1"},
                                             {u"version", u""}};
     for (const VersionCall& call : calls) {

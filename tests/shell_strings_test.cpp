@@ -1,7 +1,7 @@
 // The get-string message as the host meets it: each string kind written into a buffer of the
-// host's, nothing written past what the kind allows, and the Mac build's rule for texts too long
-// for the buffer (a text of capacity - 2 units is supplied whole, one of capacity - 1 or more
-// not at all).
+// host's, nothing written past what the kind allows, and each build's rule for texts too long
+// for the buffer: a text of capacity - 2 units is supplied whole by both; one of capacity - 1 or
+// more is cut to capacity - 1 units on Windows and not supplied at all on Mac OS X.
 #include "shell_test_support.h"
 
 #include <string>
@@ -9,6 +9,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using tglot_test::LoadedPlugin;
 
 const std::u16string kName = u"Korvane Transglot Plug-In";
@@ -78,6 +79,25 @@ TEST_P(LongTexts, AreSuppliedWholeOrAsTheEmptyStringNeverCut) {
     EXPECT_EQ(ask(row.kind, row.capacity), written(row.expected));
 }
 
+#ifdef _WIN32
+// The Windows builds cut a text to capacity - 1 units.
+std::vector<LongTextRow> LongTextRows() {
+    const auto name = static_cast<uint32_t>(kName.size());
+    const auto description = static_cast<uint32_t>(kDescription.size());
+    return {
+        {FMX_StringKindName, kName, name + 2, kName + u'\0'},
+        {FMX_StringKindName, kName, name + 1, kName + u'\0'},
+        {FMX_StringKindName, kName, name, kName.substr(0, name - 1) + u'\0'},
+        {FMX_StringKindName, kName, 2, u"K"s + u'\0'},
+        {FMX_StringKindName, kName, 1, u"\0"s},
+        // No room even for the zero: the host's buffer is not written at all.
+        {FMX_StringKindName, kName, 0, u""},
+        {FMX_StringKindPreferences, kDescription, description + 2, kDescription + u'\0'},
+        {FMX_StringKindPreferences, kDescription, description + 1, kDescription + u'\0'},
+    };
+}
+#else
+// The Mac OS X build supplies a text only when it leaves a unit free, and never cuts one.
 std::vector<LongTextRow> LongTextRows() {
     const auto name = static_cast<uint32_t>(kName.size());
     const auto description = static_cast<uint32_t>(kDescription.size());
@@ -94,8 +114,9 @@ std::vector<LongTextRow> LongTextRows() {
         {FMX_StringKindPreferences, kDescription, description + 1, empty},
     };
 }
+#endif
 
-INSTANTIATE_TEST_SUITE_P(Mac, LongTexts, ::testing::ValuesIn(LongTextRows()));
+INSTANTIATE_TEST_SUITE_P(Build, LongTexts, ::testing::ValuesIn(LongTextRows()));
 
 // The loader's own get-string, as the host uses it at load time, before any initialise.
 TEST_F(LoadedPlugin, SuppliesItsStringsBeforeInitialise) {

@@ -4,11 +4,14 @@
 #ifndef TGLOT_TESTS_SHELL_TEST_SUPPORT_H
 #define TGLOT_TESTS_SHELL_TEST_SUPPORT_H
 
-#include "cf_controls.h"
 #include "hostsim/fmwrapper/hostsim.h"
 #include "hostsim/loader/loader.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include "cf_controls.h"
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,10 +25,23 @@ namespace tglot_test {
 
 inline constexpr char kPluginId[] = "TGLT";
 
+// The built plug-in: the bundle here, the DLL of the word size in the Windows builds.
 inline std::filesystem::path PluginBundlePath() {
     const char* folder = std::getenv("TGLOT_PLUGIN_DIR");
-    return std::filesystem::path(folder != nullptr ? folder : ".") / "Transglot.fmplugin";
+#ifdef _WIN32
+    const char* file = sizeof(void*) == 8 ? "Transglot.fmx64" : "Transglot.fmx";
+#else
+    const char* file = "Transglot.fmplugin";
+#endif
+    return std::filesystem::path(folder != nullptr ? folder : ".") / file;
 }
+
+// What TGlot_Version gives for the format "platform" in this build.
+#ifdef _WIN32
+inline const std::u16string kPlatformName = u"Windows";
+#else
+inline const std::u16string kPlatformName = u"Mac OS X";
+#endif
 
 // A sentinel for fields and buffers the plug-in must leave alone: every byte differs from 0
 // and from 0xFF, so neither a zero nor a sign extension can pass for it.
@@ -52,12 +68,16 @@ inline std::vector<hostsim::RegisteredFunction> OurFunctions() {
     return ours;
 }
 
-// Live objects of the host and of Core Foundation, compared as a whole.
+// Live objects of the host and, in the Mac OS X build, of Core Foundation, compared as a whole.
 struct Census {
     long hostObjects = 0;
     long cfObjects = 0;
     static Census take() {
+#ifdef _WIN32
+        return {hostsim::liveObjects().total(), 0};
+#else
         return {hostsim::liveObjects().total(), hostsim::cf::liveCounts().total()};
+#endif
     }
     bool operator==(const Census& other) const {
         return hostObjects == other.hostObjects && cfObjects == other.cfObjects;

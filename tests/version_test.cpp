@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Words, VersionFormats,
                              {u"", u"2.1"},
                              {u"short", u"2.1"},
                              {u"long", u"Korvane Transglot Plug-In 2.1"},
-                             {u"platform", u"Mac OS X"},
+                             {u"platform", tglot_test::kPlatformName},
                              // Compared untrimmed: a blank on either side matches nothing.
                              {u" short", u""},
                              {u"short ", u""},
@@ -95,7 +95,7 @@ TEST_F(Version, AnswersInACalculation) {
     ASSERT_EQ(outcome.code, 0) << outcome.message;
     EXPECT_EQ(outcome.value.text, u"Korvane Transglot Plug-In 2.1");
     EXPECT_EQ(hostsim::evaluate(u"External ( \"TGlot_Version\" ; \"platform\" )").value.text,
-              u"Mac OS X");
+              tglot_test::kPlatformName);
 }
 
 } // namespace
