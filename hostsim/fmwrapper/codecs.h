@@ -30,7 +30,10 @@
 //     6 x-mac-japanese (MacJapanese), 8 x-mac-korean (MacKorean), 10 johab (johab),
 //     11 x-mac-chinesetrad (MacChineseTrad), 13 x-mac-chinesesimp (MacChineseSimp),
 //     27 x-mac-arabic (MacArabic), 33 x-mac-hebrew (MacHebrew).
-//     Bytes 0x00-0x7F that Encode leaves unmapped in these sets read as ASCII.
+//     Bytes 0x00-0x7F that Encode leaves unmapped in these sets read as ASCII. Where several
+//     byte sequences read the same, the one Encode writes is written: x-mac-arabic and
+//     x-mac-hebrew write the blank, some punctuation and (x-mac-hebrew) the digits as their
+//     right-to-left copies at 0xA0-0xFF, as Encode does.
 //
 // Encoding numbers outside 0 to 36 are no encoding: isValidEncoding is false for them, and the
 // host refuses them before converting. Given one anyway, encodingName gives "", decode and encode
