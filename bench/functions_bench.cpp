@@ -2,7 +2,10 @@
 // the host's registry in the loaded plug-in, with the cost fitted against the text's length: it
 // must stay linear, also for a parameter made only of quotation marks, each of which External
 // escapes. A text's size is its byte count in the intermediate encoding (one byte per
-// character here), which is what the functions move through their buffers.
+// character here), which is what the functions move through their buffers. The replacement
+// helper, which no host call reaches, is measured on its own, linked in, on texts made only of
+// the search string.
+#include "functions/helpers.h"
 #include "hostsim/fmwrapper/hostsim.h"
 #include "hostsim/loader/loader.h"
 
@@ -64,6 +67,23 @@ void BM_ExternalQuotes(benchmark::State& state) {
         size);
 }
 
+// Every unit of the text is a quotation mark, doubled by the replacement.
+void BM_ConvertFMTextQuotes(benchmark::State& state) {
+    const auto size = static_cast<fmx::uint32>(state.range(0));
+    const std::u16string quotes(size, u'"');
+    fmx::TextAutoPtr text;
+    for (auto _ : state) {
+        text->AssignUnicodeWithLength(reinterpret_cast<const fmx::unichar16*>(quotes.data()), size);
+        SBConvertFMText(*text, "\"", "\"\"");
+        if (text->GetSize() != 2 * size) {
+            state.SkipWithError("the quotation marks were not doubled");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_TranscodeUtf8)
     ->RangeMultiplier(2)
     ->Range(kSmallest, kLargest)
@@ -75,6 +95,11 @@ BENCHMARK(BM_ExternalEcho)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_ExternalQuotes)
+    ->RangeMultiplier(2)
+    ->Range(kSmallest, kLargest)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ConvertFMTextQuotes)
     ->RangeMultiplier(2)
     ->Range(kSmallest, kLargest)
     ->Unit(benchmark::kMillisecond)

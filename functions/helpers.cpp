@@ -24,6 +24,11 @@ constexpr fmx::unichar16 kQuotationMark = 0x0022;
 constexpr fmx::unichar16 kBackslash = 0x005C;
 constexpr fmx::unichar16 kPilcrow = 0x00B6;
 
+// The units that a text literal of the calculation language must have a backslash before.
+bool NeedsEscape(fmx::unichar16 unit) {
+    return unit == kBackslash || unit == kQuotationMark || unit == kPilcrow;
+}
+
 // The code units of a whole text.
 Units ReadUnits(const fmx::Text& text) {
     Units units(text.GetSize());
@@ -72,37 +77,65 @@ void SBConvertFMText(fmx::Text& text, char const* search, char const* replace) {
         return;
     }
     const Units source = ReadUnits(text);
-    Units result;
-    result.reserve(source.size());
-    auto from = source.begin();
-    for (;;) {
-        const auto found = std::search(from, source.end(), pattern.begin(), pattern.end());
-        result.insert(result.end(), from, found);
-        if (found == source.end()) {
-            break;
+    const std::size_t size = source.size();
+    const std::size_t patternSize = pattern.size();
+    // Whether the pattern starts at position at; each occurrence is taken whole, scanning from
+    // the front, so the scan resumes behind it.
+    const auto startsAt = [&](std::size_t at) {
+        return source[at] == pattern[0] &&
+               std::equal(pattern.begin() + 1, pattern.end(),
+                          source.begin() + static_cast<Units::difference_type>(at) + 1);
+    };
+    std::size_t occurrences = 0;
+    for (std::size_t at = 0; at + patternSize <= size;) {
+        if (startsAt(at)) {
+            ++occurrences;
+            at += patternSize;
+        } else {
+            ++at;
         }
-        result.insert(result.end(), replacement.begin(), replacement.end());
-        from = found + static_cast<Units::difference_type>(pattern.size());
+    }
+    if (occurrences == 0) {
+        return;
+    }
+    if (replacement.size() > patternSize &&
+        occurrences >
+            (std::numeric_limits<fmx::uint32>::max() - size) / (replacement.size() - patternSize)) {
+        throw std::bad_alloc(); // longer than a host text can be
+    }
+    Units result(size - occurrences * patternSize + occurrences * replacement.size());
+    std::size_t out = 0;
+    std::size_t at = 0;
+    while (at < size) {
+        if (at + patternSize <= size && startsAt(at)) {
+            for (const fmx::unichar16 unit : replacement) {
+                result[out++] = unit;
+            }
+            at += patternSize;
+        } else {
+            result[out++] = source[at++];
+        }
     }
     AssignUnits(text, result);
 }
 
 void SBEscapeLiteral(fmx::Text& text) {
     const Units source = ReadUnits(text);
-    const auto escaped = static_cast<std::size_t>(
-        std::count_if(source.begin(), source.end(), [](fmx::unichar16 unit) {
-            return unit == kBackslash || unit == kQuotationMark || unit == kPilcrow;
-        }));
+    const auto escaped =
+        static_cast<std::size_t>(std::count_if(source.begin(), source.end(), NeedsEscape));
     if (escaped == 0) {
         return;
     }
-    Units result;
-    result.reserve(source.size() + escaped);
+    if (escaped > std::numeric_limits<fmx::uint32>::max() - source.size()) {
+        throw std::bad_alloc(); // longer than a host text can be
+    }
+    Units result(source.size() + escaped);
+    std::size_t out = 0;
     for (const fmx::unichar16 unit : source) {
-        if (unit == kBackslash || unit == kQuotationMark || unit == kPilcrow) {
-            result.push_back(kBackslash);
+        if (NeedsEscape(unit)) {
+            result[out++] = kBackslash;
         }
-        result.push_back(unit);
+        result[out++] = unit;
     }
     AssignUnits(text, result);
 }
