@@ -13,6 +13,13 @@ function(tglot_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   tglot_warnings(${name})
   target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LIBS})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "TGLOT_PLUGIN_DIR=${TGLOT_PLUGIN_DIR}")
+  if(CMAKE_CROSSCOMPILING)
+    # Under an emulator (Wine) each start of a program costs most of a second: one CTest test
+    # runs the whole program, and GoogleTest names each failing case in its output.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "TGLOT_PLUGIN_DIR=${TGLOT_PLUGIN_DIR}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ENVIRONMENT "TGLOT_PLUGIN_DIR=${TGLOT_PLUGIN_DIR}")
+  endif()
 endfunction()

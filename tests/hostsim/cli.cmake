@@ -3,6 +3,11 @@
 if(NOT TARGET fmxhost)
   return()
 endif()
+# Its fixtures are bundles and it runs programs with posix_spawn: the Windows builds test fmxhost
+# through tests/windows.cmake instead.
+if(WIN32)
+  return()
+endif()
 tglot_add_test(cli_test
                SOURCES ${CMAKE_CURRENT_LIST_DIR}/cli_test.cpp
                        ${PROJECT_SOURCE_DIR}/hostsim/cli/report.cpp

@@ -3,6 +3,11 @@
 if(NOT TARGET hostsim_loader)
   return()
 endif()
+# Its fixtures are bundles and it runs programs with posix_spawn: the Windows builds test the loader
+# through tests/windows.cmake instead.
+if(WIN32)
+  return()
+endif()
 set(TGLOT_FIXTURE_PLUGIN_DIR ${CMAKE_BINARY_DIR}/fixture-plugins)
 
 function(tglot_fixture_plugin target name source)
