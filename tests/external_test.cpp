@@ -152,6 +152,19 @@ TEST(TGlotExternal, WritesTheFunctionNameAsATextLiteral) {
     EXPECT_EQ(outcome.value, Text(u"?"));
 }
 
+TEST(TGlotExternal, BuildsItsExpressionWhateverTheHostsDefaultEncoding) {
+    // The fixed pieces are ASCII and the escapes are made as code units, so no default
+    // encoding changes the expression; x-mac-japanese reads the byte 0x5C as a yen sign.
+    for (const int encoding : {1, 6, 3}) {
+        SCOPED_TRACE(encoding);
+        hostsim::setDefaultEncoding(encoding);
+        const Outcome outcome =
+            External({Text(u"Probe_Echo"), Text(u"a\\\"\u00B6"), Text(u"x-mac-roman")});
+        hostsim::resetControls();
+        EXPECT_EQ(outcome.value, Text(u"a\\\"\u00B6"));
+    }
+}
+
 TEST(TGlotExternal, SurvivesTheFailureOfEachHostCall) {
     const struct {
         std::vector<Value> parameters;

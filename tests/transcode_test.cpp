@@ -142,6 +142,15 @@ TEST(TGlotTranscode, GivesTheResultTheLocaleOfTheFirstParameter) {
     EXPECT_EQ(empty.value, Text(u"", "sv_SE"));
 }
 
+TEST(TGlotTranscode, WritesTheTextInTheHostsDefaultEncodingWithoutAThirdName) {
+    hostsim::setDefaultEncoding(1); // utf8
+    const Outcome outcome = Transcode({Text(u"\u00E9"), Text(u"iso-8859-1")});
+    const Outcome named = Transcode({Text(u"\u00E9"), Text(u"iso-8859-1"), Text(u"default")});
+    hostsim::resetControls();
+    EXPECT_EQ(outcome.value, Text(u"\u00C3\u00A9"));
+    EXPECT_EQ(named.value, Text(u"\u00C3\u00A9"));
+}
+
 TEST(TGlotTranscode, RefusesTruncatedAndIllFormedSequencesOfEveryTestedEncoding) {
     // Bytes made exact by an iso-8859-1 intermediate text, one character per byte.
     const struct {
