@@ -20,6 +20,13 @@ printf '$ fmxhost --info\n'
 "$fmxhost" --info
 show 'TGlot_Version ( "long" )'
 show 'TGlot_Version ( "platform" )'
+# Text whose UTF-8 bytes were once read as Latin-1, repaired; bytes that are not UTF-8 refused.
+show 'TGlot_Transcode ( "cafÃ© Ã©tÃ©" ; "utf8" ; "iso-8859-1" )'
+show 'TGlot_Transcode ( "é" ; "utf8" ; "iso-8859-1" )'
+show 'TGlot_Transcode ( "é" ; "iso-8859-1" ; "utf8" )'
+# Another plug-in's function, its parameter carried as UTF-8 bytes read as x-mac-roman.
+show 'TGlot_External ( "Probe_Hex" ; "é" ; "utf8" )'
+show 'TGlot_External ( "Probe_Echo" ; "café" ; "utf8" )'
 show 'External ( "Probe_Echo" ; "a\"b\\c\¶d¶e" )'
 show --units 'External ( "Probe_Echo" ; "a\"b\\c\¶d¶e" )'
 show 'External ( "Probe_Hex" ; "é" )'
