@@ -1,7 +1,12 @@
-// The platform-neutral part of the codecs: the host's table of encoding names and numbers, and
-// the default-encoding setting that number 0 stands for. The conversions themselves live in
-// codecs_icu.cpp (Linux) or codecs_win.cpp (Windows).
+// The platform-neutral part of the codecs: the host's table of encoding names and numbers, the
+// default-encoding setting that number 0 stands for, and which source serves each encoding: the
+// compiled-in tables (codec_table.h) for the sets that ICU lacks and for code page 437, in every
+// build, so that those read and write alike everywhere; the platform file (codecs_icu.cpp on
+// Linux, codecs_win.cpp on Windows) for all the others.
 #include "codecs.h"
+
+#include "codec_table.h"
+#include "codecs_platform.h"
 
 #include <array>
 
@@ -51,6 +56,30 @@ constexpr std::array<const char*, kEncodingCount> kNames = {
 // The host setting behind number 0.
 int gDefaultEncoding = kWindows1252;
 
+// The encodings served by a compiled-in table; every other concrete one goes to the platform.
+const tables::MappingTable* tableFor(int concrete) {
+    switch (concrete) {
+    case 2: // dos
+        return &tables::cp437;
+    case 6: // x-mac-japanese
+        return &tables::macJapanese;
+    case 8: // x-mac-korean
+        return &tables::macKorean;
+    case 10: // johab
+        return &tables::johab;
+    case 11: // x-mac-chinesetrad
+        return &tables::macChineseTrad;
+    case 13: // x-mac-chinesesimp
+        return &tables::macChineseSimp;
+    case 27: // x-mac-arabic
+        return &tables::macArabic;
+    case 33: // x-mac-hebrew
+        return &tables::macHebrew;
+    default:
+        return nullptr;
+    }
+}
+
 bool isConcreteEncoding(int encoding) {
     return encoding > kDefaultEncoding && encoding < kEncodingCount;
 }
@@ -82,6 +111,39 @@ int effectiveEncoding(int encoding) {
         return gDefaultEncoding;
     }
     return isConcreteEncoding(encoding) ? encoding : -1;
+}
+
+std::u16string decode(int encoding, std::string_view bytes) {
+    const int concrete = effectiveEncoding(encoding);
+    if (concrete < 0) {
+        return {};
+    }
+    if (const tables::MappingTable* table = tableFor(concrete)) {
+        return tables::decode(*table, bytes);
+    }
+    return platform::decode(concrete, bytes);
+}
+
+std::string encode(int encoding, std::u16string_view text, std::size_t maxBytes) {
+    const int concrete = effectiveEncoding(encoding);
+    if (concrete < 0) {
+        return {};
+    }
+    if (const tables::MappingTable* table = tableFor(concrete)) {
+        return tables::encode(*table, text, maxBytes);
+    }
+    return platform::encode(concrete, text, maxBytes);
+}
+
+std::optional<std::u16string> decodeStrict(int encoding, std::string_view bytes) {
+    const int concrete = effectiveEncoding(encoding);
+    if (concrete < 0) {
+        return std::nullopt;
+    }
+    if (const tables::MappingTable* table = tableFor(concrete)) {
+        return tables::decodeStrict(*table, bytes);
+    }
+    return platform::decodeStrict(concrete, bytes);
 }
 
 } // namespace hostsim::codecs

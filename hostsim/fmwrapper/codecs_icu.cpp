@@ -1,10 +1,10 @@
-// The Linux conversions of the codecs: which source serves each encoding number (an ICU
-// converter or a compiled-in table), and the conversions through ICU. Each ICU converter is
+// The Linux conversions of the codecs: the ICU converter of each encoding that no compiled-in
+// table serves, and the conversions through ICU. Each ICU converter is
 // opened on first use and kept for every later call (the host is single-threaded); every
 // conversion is one bulk ICU call over the whole input, with callbacks that write U+FFFD for an
 // ill-formed or unmapped byte sequence and "?" for a character the set cannot write.
-#include "codec_table.h"
 #include "codecs.h"
+#include "codecs_platform.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -21,57 +21,48 @@
 namespace hostsim::codecs {
 namespace {
 
-// Where one encoding's conversions come from: exactly one of the two is set (neither for 0).
-struct Source {
-    const char* icuName;
-    const tables::MappingTable* table;
-};
+// The ICU converter of each encoding that the platform serves; nullptr for number 0 (resolved to
+// the setting first) and for the sets that the compiled-in tables serve.
+constexpr const char* kFromTable = nullptr;
 
-constexpr Source icu(const char* name) {
-    return {name, nullptr};
-}
-constexpr Source table(const tables::MappingTable& mapping) {
-    return {nullptr, &mapping};
-}
-
-const std::array<Source, kEncodingCount> kSources = {
-    Source{nullptr, nullptr},         //  0 default: resolved to the setting first
-    icu("UTF-8"),                     //  1 utf8
-    table(tables::cp437),             //  2 dos
-    icu("ibm-5348_P100-1997"),        //  3 windows-1252
-    icu("macos-0_2-10.2"),            //  4 x-mac-roman
-    icu("ISO-8859-1"),                //  5 iso-8859-1
-    table(tables::macJapanese),       //  6 x-mac-japanese
-    icu("euc-jp-2007"),               //  7 euc-jp
-    table(tables::macKorean),         //  8 x-mac-korean
-    icu("ibm-970_P110_P110-2006_U2"), //  9 euc-kr
-    table(tables::johab),             // 10 johab
-    table(tables::macChineseTrad),    // 11 x-mac-chinesetrad
-    icu("windows-950-2000"),          // 12 big5
-    table(tables::macChineseSimp),    // 13 x-mac-chinesesimp
-    icu("ibm-1383_P110-1999"),        // 14 gb2312
-    icu("macos-7_3-10.2"),            // 15 x-mac-cyrillic
-    icu("ibm-5347_P100-1998"),        // 16 windows-1251
-    icu("ibm-915_P100-1995"),         // 17 iso-8859-5
-    icu("macos-29-10.2"),             // 18 x-mac-centraleurroman
-    icu("ibm-5346_P100-1998"),        // 19 windows-1250
-    icu("ibm-912_P100-1995"),         // 20 iso-8859-2
-    icu("macos-35-10.2"),             // 21 x-mac-turkish
-    icu("ibm-5350_P100-1998"),        // 22 windows-1254
-    icu("ibm-913_P100-2000"),         // 23 iso-8859-3
-    icu("ibm-920_P100-1995"),         // 24 iso-8859-9
-    icu("ibm-9449_P100-2002"),        // 25 windows-1257
-    icu("ibm-914_P100-1995"),         // 26 iso-8859-4
-    table(tables::macArabic),         // 27 x-mac-arabic
-    icu("ibm-9448_X100-2005"),        // 28 windows-1256
-    icu("ibm-1089_P100-1995"),        // 29 iso-8859-6
-    icu("macos-6_2-10.4"),            // 30 x-mac-greek
-    icu("ibm-5349_P100-1998"),        // 31 windows-1253
-    icu("ibm-9005_X110-2007"),        // 32 iso-8859-7
-    table(tables::macHebrew),         // 33 x-mac-hebrew
-    icu("ibm-9447_P100-2002"),        // 34 windows-1255
-    icu("ibm-5012_P100-1999"),        // 35 iso-8859-8
-    icu("ibm-923_P100-1998"),         // 36 iso-8859-15
+const std::array<const char*, kEncodingCount> kIcuNames = {
+    nullptr,                     //  0 default: resolved to the setting first
+    "UTF-8",                     //  1 utf8
+    kFromTable,                  //  2 dos
+    "ibm-5348_P100-1997",        //  3 windows-1252
+    "macos-0_2-10.2",            //  4 x-mac-roman
+    "ISO-8859-1",                //  5 iso-8859-1
+    kFromTable,                  //  6 x-mac-japanese
+    "euc-jp-2007",               //  7 euc-jp
+    kFromTable,                  //  8 x-mac-korean
+    "ibm-970_P110_P110-2006_U2", //  9 euc-kr
+    kFromTable,                  // 10 johab
+    kFromTable,                  // 11 x-mac-chinesetrad
+    "windows-950-2000",          // 12 big5
+    kFromTable,                  // 13 x-mac-chinesesimp
+    "ibm-1383_P110-1999",        // 14 gb2312
+    "macos-7_3-10.2",            // 15 x-mac-cyrillic
+    "ibm-5347_P100-1998",        // 16 windows-1251
+    "ibm-915_P100-1995",         // 17 iso-8859-5
+    "macos-29-10.2",             // 18 x-mac-centraleurroman
+    "ibm-5346_P100-1998",        // 19 windows-1250
+    "ibm-912_P100-1995",         // 20 iso-8859-2
+    "macos-35-10.2",             // 21 x-mac-turkish
+    "ibm-5350_P100-1998",        // 22 windows-1254
+    "ibm-913_P100-2000",         // 23 iso-8859-3
+    "ibm-920_P100-1995",         // 24 iso-8859-9
+    "ibm-9449_P100-2002",        // 25 windows-1257
+    "ibm-914_P100-1995",         // 26 iso-8859-4
+    kFromTable,                  // 27 x-mac-arabic
+    "ibm-9448_X100-2005",        // 28 windows-1256
+    "ibm-1089_P100-1995",        // 29 iso-8859-6
+    "macos-6_2-10.4",            // 30 x-mac-greek
+    "ibm-5349_P100-1998",        // 31 windows-1253
+    "ibm-9005_X110-2007",        // 32 iso-8859-7
+    kFromTable,                  // 33 x-mac-hebrew
+    "ibm-9447_P100-2002",        // 34 windows-1255
+    "ibm-5012_P100-1999",        // 35 iso-8859-8
+    "ibm-923_P100-1998",         // 36 iso-8859-15
 };
 
 // ICU refuses to convert more than this many units or bytes in one call.
@@ -314,54 +305,27 @@ IcuCodec& icuCodec(int encoding) {
     static std::array<std::unique_ptr<IcuCodec>, kEncodingCount> codecs;
     std::unique_ptr<IcuCodec>& codec = codecs[static_cast<std::size_t>(encoding)];
     if (!codec) {
-        codec = std::make_unique<IcuCodec>(kSources[static_cast<std::size_t>(encoding)].icuName);
+        codec = std::make_unique<IcuCodec>(kIcuNames[static_cast<std::size_t>(encoding)]);
     }
     return *codec;
 }
 
-// The source of the encoding that a number converts in, or nothing for a number that is no
-// encoding; concrete receives that encoding.
-const Source* sourceOf(int encoding, int& concrete) {
-    concrete = effectiveEncoding(encoding);
-    return concrete < 0 ? nullptr : &kSources[static_cast<std::size_t>(concrete)];
-}
-
 } // namespace
 
+namespace platform {
+
 std::u16string decode(int encoding, std::string_view bytes) {
-    int concrete = 0;
-    const Source* source = sourceOf(encoding, concrete);
-    if (source == nullptr) {
-        return {};
-    }
-    if (source->table != nullptr) {
-        return tables::decode(*source->table, bytes);
-    }
-    return icuCodec(concrete).decode(bytes);
+    return icuCodec(encoding).decode(bytes);
 }
 
 std::string encode(int encoding, std::u16string_view text, std::size_t maxBytes) {
-    int concrete = 0;
-    const Source* source = sourceOf(encoding, concrete);
-    if (source == nullptr) {
-        return {};
-    }
-    if (source->table != nullptr) {
-        return tables::encode(*source->table, text, maxBytes);
-    }
-    return icuCodec(concrete).encode(text, maxBytes);
+    return icuCodec(encoding).encode(text, maxBytes);
 }
 
 std::optional<std::u16string> decodeStrict(int encoding, std::string_view bytes) {
-    int concrete = 0;
-    const Source* source = sourceOf(encoding, concrete);
-    if (source == nullptr) {
-        return std::nullopt;
-    }
-    if (source->table != nullptr) {
-        return tables::decodeStrict(*source->table, bytes);
-    }
-    return icuCodec(concrete).decodeStrict(bytes);
+    return icuCodec(encoding).decodeStrict(bytes);
 }
+
+} // namespace platform
 
 } // namespace hostsim::codecs

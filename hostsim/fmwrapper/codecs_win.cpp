@@ -1,7 +1,7 @@
 // The Windows builds' conversions: most encodings go through the system's code pages
 // (MultiByteToWideChar, WideCharToMultiByte) with the host's rules laid over what Windows does by
-// itself; the sets that the Linux build takes from compiled-in tables (codec_table.h) take them
-// here too. Reading: one U+FFFD for each ill-formed or unmapped sequence (Windows gives a default
+// itself; the sets that the compiled-in tables serve in every build (codecs.cpp) never come
+// here. Reading: one U+FFFD for each ill-formed or unmapped sequence (Windows gives a default
 // character, or a private-use one, instead), where a first byte followed by an ASCII byte is
 // ill-formed by itself and the ASCII byte is read anew. Writing: "?" for each code point the
 // code page cannot write, without "best fit" look-alikes, and whole characters only.
@@ -10,8 +10,8 @@
 // looked at sequence by sequence. EUC-JP is carried over code page 20932, which holds JIS X 0212
 // as a first byte with a second byte below 0x80: those pairs are turned into the standard
 // three-byte form (0x8F and two bytes of 0xA1 to 0xFE) on the way in and out.
-#include "codec_table.h"
 #include "codecs.h"
+#include "codecs_platform.h"
 
 #include <windows.h>
 
@@ -39,62 +39,58 @@ constexpr unsigned char kEucHighBit = 0x80;
 constexpr unsigned char kInvalidIn20932 = 0xFF; // a byte code page 20932 never reads
 constexpr unsigned char kAsciiLimit = 0x80;
 
-// Where each encoding's conversions come from: a system code page, or one of the compiled-in
-// tables that the Linux build uses too (the sets that ICU lacks, and Encode's code page 437),
-// so that those read and write alike in every build. Where the system may lack a code page,
-// fallback names its nearest superset.
+// The system code page of each encoding that the platform serves (none for number 0, resolved to
+// the setting first, and for the sets that the compiled-in tables serve). Where the system may
+// lack a code page, fallback names its nearest superset.
 struct Source {
     UINT codePage;
     UINT fallback;
-    const tables::MappingTable* table;
 };
 
 constexpr Source system(UINT codePage, UINT fallback = 0) {
-    return {codePage, fallback, nullptr};
+    return {codePage, fallback};
 }
 
-constexpr Source table(const tables::MappingTable& mapping) {
-    return {0, 0, &mapping};
-}
+constexpr Source kFromTable = {0, 0};
 
 const std::array<Source, kEncodingCount> kSources = {
-    Source{0, 0, nullptr},         // 0 default: resolved to the setting first
-    system(CP_UTF8),               // 1 utf8
-    table(tables::cp437),          // 2 dos
-    system(1252),                  // 3 windows-1252
-    system(10000),                 // 4 x-mac-roman
-    system(28591),                 // 5 iso-8859-1
-    table(tables::macJapanese),    // 6 x-mac-japanese
-    system(20932),                 // 7 euc-jp
-    table(tables::macKorean),      // 8 x-mac-korean
-    system(51949, 949),            // 9 euc-kr, else Unified Hangul Code
-    table(tables::johab),          // 10 johab
-    table(tables::macChineseTrad), // 11 x-mac-chinesetrad
-    system(950),                   // 12 big5
-    table(tables::macChineseSimp), // 13 x-mac-chinesesimp
-    system(20936, 936),            // 14 gb2312, else GBK
-    system(10007),                 // 15 x-mac-cyrillic
-    system(1251),                  // 16 windows-1251
-    system(28595),                 // 17 iso-8859-5
-    system(10029),                 // 18 x-mac-centraleurroman
-    system(1250),                  // 19 windows-1250
-    system(28592),                 // 20 iso-8859-2
-    system(10081),                 // 21 x-mac-turkish
-    system(1254),                  // 22 windows-1254
-    system(28593),                 // 23 iso-8859-3
-    system(28599),                 // 24 iso-8859-9
-    system(1257),                  // 25 windows-1257
-    system(28594),                 // 26 iso-8859-4
-    table(tables::macArabic),      // 27 x-mac-arabic
-    system(1256),                  // 28 windows-1256
-    system(28596),                 // 29 iso-8859-6
-    system(10006),                 // 30 x-mac-greek
-    system(1253),                  // 31 windows-1253
-    system(28597),                 // 32 iso-8859-7
-    table(tables::macHebrew),      // 33 x-mac-hebrew
-    system(1255),                  // 34 windows-1255
-    system(28598),                 // 35 iso-8859-8
-    system(28605),                 // 36 iso-8859-15
+    Source{0, 0},       // 0 default: resolved to the setting first
+    system(CP_UTF8),    // 1 utf8
+    kFromTable,         // 2 dos
+    system(1252),       // 3 windows-1252
+    system(10000),      // 4 x-mac-roman
+    system(28591),      // 5 iso-8859-1
+    kFromTable,         // 6 x-mac-japanese
+    system(20932),      // 7 euc-jp
+    kFromTable,         // 8 x-mac-korean
+    system(51949, 949), // 9 euc-kr, else Unified Hangul Code
+    kFromTable,         // 10 johab
+    kFromTable,         // 11 x-mac-chinesetrad
+    system(950),        // 12 big5
+    kFromTable,         // 13 x-mac-chinesesimp
+    system(20936, 936), // 14 gb2312, else GBK
+    system(10007),      // 15 x-mac-cyrillic
+    system(1251),       // 16 windows-1251
+    system(28595),      // 17 iso-8859-5
+    system(10029),      // 18 x-mac-centraleurroman
+    system(1250),       // 19 windows-1250
+    system(28592),      // 20 iso-8859-2
+    system(10081),      // 21 x-mac-turkish
+    system(1254),       // 22 windows-1254
+    system(28593),      // 23 iso-8859-3
+    system(28599),      // 24 iso-8859-9
+    system(1257),       // 25 windows-1257
+    system(28594),      // 26 iso-8859-4
+    kFromTable,         // 27 x-mac-arabic
+    system(1256),       // 28 windows-1256
+    system(28596),      // 29 iso-8859-6
+    system(10006),      // 30 x-mac-greek
+    system(1253),       // 31 windows-1253
+    system(28597),      // 32 iso-8859-7
+    kFromTable,         // 33 x-mac-hebrew
+    system(1255),       // 34 windows-1255
+    system(28598),      // 35 iso-8859-8
+    system(28605),      // 36 iso-8859-15
 };
 
 // Characters that a later edition of a standard added where the system's code page has none:
@@ -671,49 +667,22 @@ const CodePage& codePageFor(int encoding) {
     return *pages[index];
 }
 
-// The source of the encoding that a number converts in, or nothing for a number that is no
-// encoding; concrete receives that encoding.
-const Source* sourceOf(int encoding, int& concrete) {
-    concrete = effectiveEncoding(encoding);
-    return concrete < 0 ? nullptr : &kSources[static_cast<std::size_t>(concrete)];
-}
-
 } // namespace
 
+namespace platform {
+
 std::u16string decode(int encoding, std::string_view bytes) {
-    int concrete = 0;
-    const Source* source = sourceOf(encoding, concrete);
-    if (source == nullptr) {
-        return {};
-    }
-    if (source->table != nullptr) {
-        return tables::decode(*source->table, bytes);
-    }
-    return codePageFor(concrete).decode(bytes);
+    return codePageFor(encoding).decode(bytes);
 }
 
 std::string encode(int encoding, std::u16string_view text, std::size_t maxBytes) {
-    int concrete = 0;
-    const Source* source = sourceOf(encoding, concrete);
-    if (source == nullptr) {
-        return {};
-    }
-    if (source->table != nullptr) {
-        return tables::encode(*source->table, text, maxBytes);
-    }
-    return codePageFor(concrete).encode(text, maxBytes);
+    return codePageFor(encoding).encode(text, maxBytes);
 }
 
 std::optional<std::u16string> decodeStrict(int encoding, std::string_view bytes) {
-    int concrete = 0;
-    const Source* source = sourceOf(encoding, concrete);
-    if (source == nullptr) {
-        return std::nullopt;
-    }
-    if (source->table != nullptr) {
-        return tables::decodeStrict(*source->table, bytes);
-    }
-    return codePageFor(concrete).decodeStrict(bytes);
+    return codePageFor(encoding).decodeStrict(bytes);
 }
+
+} // namespace platform
 
 } // namespace hostsim::codecs
