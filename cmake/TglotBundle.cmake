@@ -1,6 +1,8 @@
 # Lays a plug-in out as a `.fmplugin` bundle in the build's plug-in folder:
 # Contents/Info.plist, Contents/MacOS/<name> (the module itself) and
-# Contents/Resources/English.lproj/<resources>. Only the entry point is exported.
+# Contents/Resources/English.lproj/<resources>. Only the entry point is exported: hidden
+# visibility keeps the plug-in's own symbols in, and a version script the standard library's
+# template instances, which carry default visibility.
 #
 # tglot_bundle(TARGET NAME <name> INFO_PLIST <file> [RESOURCES <file>...])
 function(tglot_bundle target)
@@ -14,6 +16,10 @@ function(tglot_bundle target)
     CXX_VISIBILITY_PRESET hidden
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  set(exports ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.exports)
+  file(WRITE ${exports} "{\n  global: FMExternCallProc;\n  local: *;\n};\n")
+  target_link_options(${target} PRIVATE -Wl,--version-script=${exports})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${exports})
   configure_file(${ARG_INFO_PLIST} ${contents}/Info.plist COPYONLY)
   foreach(resource IN LISTS ARG_RESOURCES)
     get_filename_component(resource_name ${resource} NAME)

@@ -47,12 +47,6 @@ target_link_libraries(transglot_objects PUBLIC FMWrapper ${TGLOT_PLATFORM_LIBS})
 add_library(Transglot MODULE $<TARGET_OBJECTS:transglot_objects>)
 target_link_libraries(Transglot PRIVATE FMWrapper ${TGLOT_PLATFORM_LIBS})
 if(NOT WIN32)
-  # Hidden visibility keeps the plug-in's own symbols in; the standard library's templates that
-  # it instantiates carry default visibility, so the linker is told the one name to export.
-  set(exports ${CMAKE_CURRENT_BINARY_DIR}/Transglot.exports)
-  file(WRITE ${exports} "{\n  global: FMExternCallProc;\n  local: *;\n};\n")
-  target_link_options(Transglot PRIVATE -Wl,--version-script=${exports})
-  set_property(TARGET Transglot APPEND PROPERTY LINK_DEPENDS ${exports})
   tglot_bundle(Transglot NAME Transglot
                INFO_PLIST ${PROJECT_SOURCE_DIR}/resources/Info.plist
                RESOURCES ${PROJECT_SOURCE_DIR}/resources/Localizable.strings)

@@ -20,3 +20,10 @@ if(NOT WIN32)
     add_dependencies(${suite}_test Transglot)
   endforeach()
 endif()
+
+if(NOT WIN32)
+  add_test(NAME bundle_exports
+           COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM}
+                   "-DPLUGINS=$<TARGET_FILE:Transglot>;$<TARGET_FILE:probe>"
+                   -P ${CMAKE_CURRENT_LIST_DIR}/check_exports.cmake)
+endif()
