@@ -1,7 +1,9 @@
 # Lays a plug-in DLL out in the build's plug-in folder as the Windows host loads it:
 # <name>.fmx from the 32-bit build, <name>.fmx64 from the 64-bit one. The export table holds
-# what the .def file lists and nothing else, and the C and C++ runtimes are linked in, so the
-# DLL imports only Windows system DLLs and FMWrapper.dll.
+# what the .def file lists and nothing else, and the C and C++ runtimes are linked in (the
+# toolchain links every MODULE library with -static), so the DLL imports only Windows system DLLs
+# and FMWrapper.dll, never the runtime DLLs that the stand-in host's side shares. A 32-bit
+# plug-in also registers its unwind tables with its own unwinder (platform/win/unwind_tables.cpp).
 #
 # tglot_windows_plugin(TARGET NAME <name> [DEF <file>]); without DEF, a .def file listing only
 # the entry point FMExternCallProc is made in the build folder.
@@ -25,5 +27,9 @@ function(tglot_windows_plugin target)
     file(WRITE ${ARG_DEF} "EXPORTS\n    FMExternCallProc\n")
   endif()
   target_sources(${target} PRIVATE ${ARG_DEF})
+  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
+    # DWARF-2 unwinding: the plug-in's own unwinder must know its tables (see the file).
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win/unwind_tables.cpp)
+  endif()
   target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols)
 endfunction()

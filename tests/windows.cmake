@@ -16,5 +16,6 @@ add_dependencies(windows_test Transglot)
 add_test(NAME windows_binaries
          COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
                  "-DPLUGINS=$<TARGET_FILE:Transglot>;$<TARGET_FILE:probe>"
-                 "-DOTHERS=$<TARGET_FILE:FMWrapper>;$<TARGET_FILE:fmxhost>"
+                 "-DHOST=$<TARGET_FILE:FMWrapper>;$<TARGET_FILE:fmxhost>;$<TARGET_FILE:fmwrapper_test>"
+                 "-DRUNTIME_DLLS=${TGLOT_WINDOWS_RUNTIME_DLLS}"
                  -P ${CMAKE_CURRENT_LIST_DIR}/windows/check_binaries.cmake)

@@ -1,10 +1,17 @@
-# Checks the export and import tables of the Windows builds' binaries with the cross objdump:
-# each plug-in exports FMExternCallProc and nothing else, and no binary imports a DLL beyond the
-# Windows system ones and FMWrapper.dll (no C or C++ runtime DLL of the compiler).
+# Checks the export and import tables of the Windows builds' binaries with the cross objdump.
+# Each plug-in exports FMExternCallProc and nothing else and imports only Windows system DLLs and
+# FMWrapper.dll: it carries its C and C++ runtime inside. The host side (FMWrapper.dll and the
+# programs) may import the compiler's runtime DLLs besides, and must import libstdc++ and libgcc
+# from them, since exceptions cross between its modules only through one shared runtime.
 #
-# cmake -DOBJDUMP=<objdump> -DPLUGINS=<file;...> -DOTHERS=<file;...> -P check_binaries.cmake
+# cmake -DOBJDUMP=<objdump> -DPLUGINS=<file;...> -DHOST=<file;...> -DRUNTIME_DLLS=<name;...>
+#       -P check_binaries.cmake
 cmake_minimum_required(VERSION 3.25)
-set(allowed_imports kernel32.dll user32.dll msvcrt.dll advapi32.dll shell32.dll fmwrapper.dll)
+set(system_imports kernel32.dll user32.dll msvcrt.dll advapi32.dll shell32.dll)
+set(plugin_imports ${system_imports} fmwrapper.dll)
+string(TOLOWER "${RUNTIME_DLLS}" runtime_imports)
+set(host_imports ${plugin_imports} ${runtime_imports})
+set(shared_runtime_regex "^(libstdc\\+\\+-6|libgcc_s_.*)\\.dll$")
 
 function(read_headers file out)
   execute_process(COMMAND ${OBJDUMP} -p ${file} OUTPUT_VARIABLE text RESULT_VARIABLE result)
@@ -14,15 +21,36 @@ function(read_headers file out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-set(failures "")
-foreach(file IN LISTS PLUGINS OTHERS)
-  read_headers(${file} headers)
-  string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
-  foreach(line IN LISTS imports)
+# Sets out to the names of the DLLs that the headers import, in lower case.
+function(imported_dlls headers out)
+  string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${headers}")
+  set(dlls "")
+  foreach(line IN LISTS lines)
     string(REPLACE "DLL Name: " "" dll "${line}")
     string(STRIP "${dll}" dll)
-    string(TOLOWER "${dll}" dll_lower)
-    if(NOT dll_lower IN_LIST allowed_imports)
+    string(TOLOWER "${dll}" dll)
+    list(APPEND dlls ${dll})
+  endforeach()
+  set(${out} "${dlls}" PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+foreach(file IN LISTS PLUGINS HOST)
+  read_headers(${file} headers)
+  imported_dlls("${headers}" imports)
+  if(file IN_LIST PLUGINS)
+    set(allowed_imports ${plugin_imports})
+  else()
+    set(allowed_imports ${host_imports})
+    set(shared_runtime ${imports})
+    list(FILTER shared_runtime INCLUDE REGEX "${shared_runtime_regex}")
+    list(LENGTH shared_runtime shared_runtime_count)
+    if(NOT shared_runtime_count EQUAL 2)
+      list(APPEND failures "${file} imports [${shared_runtime}] instead of libstdc++ and libgcc")
+    endif()
+  endif()
+  foreach(dll IN LISTS imports)
+    if(NOT dll IN_LIST allowed_imports)
       list(APPEND failures "${file} imports ${dll}")
     endif()
   endforeach()
