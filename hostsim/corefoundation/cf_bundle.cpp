@@ -38,7 +38,7 @@ std::optional<std::string> readFile(const fs::path& path) {
 // table's file or the file is not a strings file.
 __CFBundle::Table readTable(const fs::path& folder, std::u16string_view tableName) {
     const fs::path resources = folder / "Contents" / "Resources";
-    const std::string fileName = utf16ToUtf8(tableName) + ".strings";
+    const std::string fileName = utf::toUtf8(tableName) + ".strings";
     for (const char* language : kLanguages) {
         const std::optional<std::string> bytes =
             readFile(resources / (std::string(language) + ".lproj") / fileName);

@@ -262,7 +262,7 @@ private:
         if (text == nullptr) {
             return append(kNullText);
         }
-        if (!utf8ToUtf16(text, IllFormed::Refuse)) {
+        if (!utf::toUtf16(text, utf::IllFormed::Refuse)) {
             return false;
         }
         return appendPiece(printPiece(c.printfSpec().c_str(), text));
@@ -280,7 +280,7 @@ private:
     // A piece that printf wrote; a precision may have cut a character of a %s argument, and
     // what is left of it reads as U+FFFD.
     bool appendPiece(const std::string& piece) {
-        return append(*utf8ToUtf16(piece, IllFormed::Replace));
+        return append(*utf::toUtf16(piece, utf::IllFormed::Replace));
     }
 
     bool append(std::u16string_view text) {

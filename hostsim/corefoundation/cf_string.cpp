@@ -26,7 +26,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         auto found = strings_.find(std::string(literal));
         if (found == strings_.end()) {
-            std::u16string text = *utf8ToUtf16(literal, IllFormed::Replace);
+            std::u16string text = *utf::toUtf16(literal, utf::IllFormed::Replace);
             auto made = std::make_unique<__CFString>(std::move(text), Object::Lifetime::Immortal);
             found = strings_.emplace(std::string(literal), std::move(made)).first;
         }

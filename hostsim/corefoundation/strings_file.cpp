@@ -46,7 +46,7 @@ std::u16string decodeUtf16(std::string_view bytes, bool bigEndian) {
         units.push_back(
             static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first));
     }
-    if (!isWellFormedUtf16(units)) {
+    if (!utf::isWellFormedUtf16(units)) {
         throw Malformed{0, "not valid UTF-16 (a lone surrogate)"};
     }
     return units;
@@ -62,7 +62,7 @@ std::u16string decodeText(std::string_view bytes) {
     if (startsWith(bytes, kUtf8Mark)) {
         bytes.remove_prefix(sizeof kUtf8Mark);
     }
-    std::optional<std::u16string> text = utf8ToUtf16(bytes, IllFormed::Refuse);
+    std::optional<std::u16string> text = utf::toUtf16(bytes, utf::IllFormed::Refuse);
     if (!text) {
         throw Malformed{0, "not valid UTF-8"};
     }

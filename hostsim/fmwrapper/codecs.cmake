@@ -1,7 +1,8 @@
-# The stand-in host's codecs (hostsim_codecs): the 37 numbered encodings, linked into the
-# FMWrapper and Core Foundation stand-ins. The sets that ICU lacks come from mapping tables that
-# scripts/gen-encoding-tables.pl generates at build time from Perl's Encode module, in every
-# build; the others go through ICU on Linux and through the system's code pages on Windows.
+# The stand-in host's codecs (hostsim_codecs): the 37 numbered encodings, and the UTF-8 of the
+# host's own texts, linked into the FMWrapper and Core Foundation stand-ins and fmxhost. The
+# sets that ICU lacks come from mapping tables that scripts/gen-encoding-tables.pl generates at
+# build time from Perl's Encode module, in every build; the others go through ICU on Linux and
+# through the system's code pages on Windows.
 find_package(Perl REQUIRED)
 
 set(TGLOT_CODEC_TABLES ${CMAKE_CURRENT_BINARY_DIR}/codec_tables_data.cpp)
@@ -17,6 +18,7 @@ add_custom_command(
 add_library(hostsim_codecs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/codecs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/codec_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utf.cpp
   ${TGLOT_CODEC_TABLES})
 if(WIN32)
   target_sources(hostsim_codecs PRIVATE ${CMAKE_CURRENT_LIST_DIR}/codecs_win.cpp)

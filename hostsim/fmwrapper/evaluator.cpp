@@ -8,7 +8,7 @@
 #include "expression_parser.h"
 #include "host_state.h"
 #include "registry.h"
-#include "utf16.h"
+#include "utf.h"
 
 #include <stdexcept>
 
@@ -23,7 +23,7 @@ constexpr std::uint32_t kMaxCodeUnit = 0xFFFF;
 }
 
 std::string quoted(std::u16string_view text) {
-    return "\"" + toUtf8(text) + "\"";
+    return "\"" + utf::toUtf8(text) + "\"";
 }
 
 std::string plural(long n, const char* word) {
@@ -199,7 +199,7 @@ Value Evaluation::evaluate(const ExprNode& node) {
     case ExprNode::Kind::Text:
         return Value::ofText(node.text);
     case ExprNode::Kind::Number:
-        return Value::ofNumber(toUtf8(node.text));
+        return Value::ofNumber(utf::toUtf8(node.text));
     case ExprNode::Kind::Concat:
         return concatenate(node);
     case ExprNode::Kind::Call:
@@ -250,8 +250,8 @@ Value Evaluation::call(const ExprNode& node) {
         fail(code::kUnknownFunction, "Unknown function " + quoted(node.text) + " at position " +
                                          std::to_string(node.position));
     }
-    enterCall(toUtf8(registration->name), node.position);
-    checkCount(toUtf8(registration->name), registration->minArgs, registration->maxArgs,
+    enterCall(utf::toUtf8(registration->name), node.position);
+    checkCount(utf::toUtf8(registration->name), registration->minArgs, registration->maxArgs,
                node.operands.size());
     CallLevel level(env_);
     return invoke(*registration, evaluateArguments(node));
@@ -259,7 +259,7 @@ Value Evaluation::call(const ExprNode& node) {
 
 Value Evaluation::callRegistered(const Registration& r, const std::vector<Value>& arguments,
                                  CallKind kind) {
-    const std::string name = toUtf8(r.name);
+    const std::string name = utf::toUtf8(r.name);
     if (kind == CallKind::OnCallersLevel) {
         checkCount(name, r.minArgs, r.maxArgs, arguments.size());
         return invoke(r, arguments);
@@ -283,13 +283,13 @@ Value Evaluation::invoke(const Registration& r, const std::vector<Value>& argume
     } catch (const std::exception& e) {
         ++controls().escapedExceptions;
         fail(code::kEscapedException,
-             "A C++ exception escaped from " + toUtf8(r.name) + ": " + e.what());
+             "A C++ exception escaped from " + utf::toUtf8(r.name) + ": " + e.what());
     } catch (...) {
         ++controls().escapedExceptions;
-        fail(code::kEscapedException, "A C++ exception escaped from " + toUtf8(r.name));
+        fail(code::kEscapedException, "A C++ exception escaped from " + utf::toUtf8(r.name));
     }
     if (answer != 0) {
-        fail(answer, toUtf8(r.name) + " failed with code " + std::to_string(answer));
+        fail(answer, utf::toUtf8(r.name) + " failed with code " + std::to_string(answer));
     }
     return valueOf(result);
 }

@@ -4,7 +4,7 @@
 
 #include "decimal.h"
 #include "hostsim/fmwrapper/hostsim.h"
-#include "utf16.h"
+#include "utf.h"
 
 namespace hostsim::detail {
 namespace {
@@ -165,7 +165,7 @@ private:
 
     [[noreturn]] void failExpected(const char* description) const {
         const std::string found =
-            atEnd() ? "the end" : "\"" + toUtf8(source_.substr(pos_, 1)) + "\"";
+            atEnd() ? "the end" : "\"" + utf::toUtf8(source_.substr(pos_, 1)) + "\"";
         throw EvaluationFailure(code::kSyntaxError, "Syntax error at position " +
                                                         std::to_string(position()) + ": expected " +
                                                         description + ", found " + found);

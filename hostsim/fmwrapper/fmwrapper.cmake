@@ -20,8 +20,7 @@ add_library(FMWrapper SHARED
   ${CMAKE_CURRENT_LIST_DIR}/host_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hostsim_api.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/text_ops.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/utf16.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/text_ops.cpp)
 set_target_properties(FMWrapper PROPERTIES
   OUTPUT_NAME FMWrapper
   CXX_VISIBILITY_PRESET hidden

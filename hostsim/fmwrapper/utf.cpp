@@ -1,11 +1,11 @@
-// UTF-8 and UTF-16 conversions of the Core Foundation stand-in, after the Unicode Standard's
+// UTF-8 and UTF-16 conversions of the stand-in host's own texts, after the Unicode Standard's
 // table of well-formed UTF-8 byte sequences (section 3.9): the bounds of the second byte depend
 // on the first, which is what excludes overlong forms, surrogates and values above U+10FFFF.
 #include "utf.h"
 
 #include <cstdint>
 
-namespace hostsim::cf {
+namespace hostsim::utf {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
@@ -95,7 +95,8 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 } // namespace
 
-std::optional<std::u16string> utf8ToUtf16(std::string_view bytes, IllFormed policy) {
+std::optional<std::u16string> toUtf16(std::string_view bytes, IllFormed policy,
+                                      std::size_t* invalidAt) {
     std::u16string out;
     out.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {
@@ -103,6 +104,9 @@ std::optional<std::u16string> utf8ToUtf16(std::string_view bytes, IllFormed poli
         const std::size_t length = readSequence(bytes, at, cp);
         if (length == 0) {
             if (policy == IllFormed::Refuse) {
+                if (invalidAt != nullptr) {
+                    *invalidAt = at;
+                }
                 return std::nullopt;
             }
             out.push_back(kReplacement);
@@ -115,7 +119,7 @@ std::optional<std::u16string> utf8ToUtf16(std::string_view bytes, IllFormed poli
     return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view units) {
+std::string toUtf8(std::u16string_view units) {
     std::string out;
     out.reserve(units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -144,4 +148,4 @@ bool isWellFormedUtf16(std::u16string_view units) {
     return true;
 }
 
-} // namespace hostsim::cf
+} // namespace hostsim::utf
