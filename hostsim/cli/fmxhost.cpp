@@ -46,9 +46,10 @@ void reportProblems(const std::vector<hostsim::PluginProblem>& problems) {
     }
 }
 
+// The path is UTF-8, as every argument is, whatever the system's own code page.
 std::unique_ptr<hostsim::PluginSet> loadPlugins(const Options& options) {
-    const std::filesystem::path path =
-        options.plugins ? std::filesystem::path(*options.plugins) : hostsim::defaultPluginFolder();
+    const std::filesystem::path path = options.plugins ? std::filesystem::u8path(*options.plugins)
+                                                       : hostsim::defaultPluginFolder();
     return hostsim::isPluginPath(path) ? hostsim::PluginSet::loadPlugin(path)
                                        : hostsim::PluginSet::loadFolder(path);
 }

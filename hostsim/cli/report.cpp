@@ -33,7 +33,7 @@ void printFunctions(std::ostream& out, const std::string& id,
 void printPlugin(std::ostream& out, const hostsim::PluginInfo& plugin,
                  const FunctionsById& groups) {
     out << utf8FromUtf16(plugin.name) << "\n"
-        << "  path:        " << plugin.path.string() << "\n"
+        << "  path:        " << plugin.path.u8string() << "\n"
         << "  description: " << utf8FromUtf16(plugin.description) << "\n"
         << "  options:     " << utf8FromUtf16(plugin.options) << "\n";
     const auto group = groups.find(plugin.pluginId);
@@ -75,7 +75,7 @@ std::string resultText(const hostsim::Value& value, bool asUnits) {
 }
 
 std::string problemText(const hostsim::PluginProblem& problem) {
-    std::string text = problem.path.string();
+    std::string text = problem.path.u8string();
     if (!problem.name.empty()) {
         text += " (" + utf8FromUtf16(problem.name) + ")";
     }

@@ -23,7 +23,7 @@ namespace hostsim {
 class LoadError : public std::runtime_error {
 public:
     LoadError(const std::filesystem::path& path, const std::string& problem)
-        : std::runtime_error(path.string() + ": " + problem), path_(path), problem_(problem) {}
+        : std::runtime_error(path.u8string() + ": " + problem), path_(path), problem_(problem) {}
     const std::filesystem::path& path() const noexcept { return path_; }
     const std::string& problem() const noexcept { return problem_; }
 

@@ -1,18 +1,25 @@
 # Tests of fmxhost, run as a subprocess with the probe, and of its UTF-8 conversion and output
-# formats.
-if(NOT TARGET fmxhost)
+# formats. The subprocess is started with posix_spawn on Linux and with CreateProcessW in the
+# Windows builds, whose command-line quoting is tested there too.
+if(NOT TARGET fmxhost OR NOT TARGET loader_test)
   return()
 endif()
-# Its fixtures are bundles and it runs programs with posix_spawn: the Windows builds test fmxhost
-# through tests/windows.cmake instead.
 if(WIN32)
-  return()
+  set(TGLOT_SUBPROCESS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/subprocess_win.cpp
+                               ${CMAKE_CURRENT_LIST_DIR}/subprocess_win_test.cpp)
+else()
+  set(TGLOT_SUBPROCESS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/subprocess_posix.cpp)
 endif()
 tglot_add_test(cli_test
                SOURCES ${CMAKE_CURRENT_LIST_DIR}/cli_test.cpp
+                       ${TGLOT_SUBPROCESS_SOURCES}
+                       ${TGLOT_PLUGIN_LAYOUT_SOURCE}
                        ${PROJECT_SOURCE_DIR}/hostsim/cli/report.cpp
                        ${PROJECT_SOURCE_DIR}/hostsim/cli/utf8.cpp
                LIBS hostsim_loader)
+if(WIN32)
+  target_link_libraries(cli_test PRIVATE shell32)
+endif()
 add_dependencies(cli_test fmxhost probe fixture_faulty)
 target_include_directories(cli_test PRIVATE ${PROJECT_SOURCE_DIR}/hostsim/cli)
 target_compile_definitions(cli_test PRIVATE

@@ -1,79 +1,36 @@
 // Tests of fmxhost as its users meet it, run as a subprocess: arguments and standard input in,
 // standard output, standard error and exit status out; of its output formats; and of its UTF-8
 // conversion, against every scalar value and a table of ill-formed sequences.
+#include "plugin_layout.h"
 #include "report.h"
+#include "subprocess.h"
 #include "utf8.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using tglot_test::Finished;
+using tglot_test::pluginPath;
 
 fs::path pluginDir() {
     const char* dir = std::getenv("TGLOT_PLUGIN_DIR");
     return dir != nullptr ? fs::path(dir) : fs::path(TGLOT_BUILD_PLUGIN_DIR);
 }
 fs::path probePath() {
-    return pluginDir() / "Probe.fmplugin";
+    return pluginPath(pluginDir(), "Probe");
 }
 
-struct Finished {
-    std::string out;
-    std::string err;
-    int status = -1;
-};
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-}
-
-// Runs fmxhost with these arguments and this standard input; its output goes through files, so
-// that no pipe can fill up.
 Finished runFmxhost(const fs::path& scratch, const std::vector<std::string>& arguments,
                     const std::string& input) {
-    const fs::path in = scratch / "stdin", out = scratch / "stdout", err = scratch / "stderr";
-    std::ofstream(in, std::ios::binary) << input;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> argv{FMXHOST_PATH};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (auto& argument : argv) {
-        pointers.push_back(argument.data());
-    }
-    pointers.push_back(nullptr);
-    pid_t pid = 0;
-    Finished run;
-    if (posix_spawn(&pid, FMXHOST_PATH, &actions, nullptr, pointers.data(), environ) == 0) {
-        int wait = 0;
-        waitpid(pid, &wait, 0);
-        run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = readFile(out);
-    run.err = readFile(err);
-    return run;
+    return tglot_test::runProgram(FMXHOST_PATH, arguments, input, scratch);
 }
 
 struct CliRow {
@@ -90,20 +47,18 @@ class FmxhostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         scratch_ = fs::temp_directory_path() /
-                   ("cli_test_" + std::to_string(getpid()) + "_" +
+                   ("cli_test_" + std::to_string(tglot_test::processId()) + "_" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(scratch_);
         fs::create_directories(scratch_ / "io");
     }
     void TearDown() override { fs::remove_all(scratch_); }
 
-    // A plug-in folder holding the probe and a bundle whose module is a text file.
+    // A plug-in folder holding the probe and a plug-in whose module is a text file.
     fs::path folderWithABrokenPlugin() {
         const fs::path folder = scratch_ / "plugins";
-        fs::create_directories(folder / "Broken.fmplugin" / "Contents" / "MacOS");
-        std::ofstream(folder / "Broken.fmplugin" / "Contents" / "MacOS" / "Broken")
-            << "not a module\n";
-        fs::create_directory_symlink(probePath(), folder / "Probe.fmplugin");
+        tglot_test::writeUnloadablePlugin(folder, "Broken");
+        tglot_test::copyPlugin(probePath(), folder);
         return folder;
     }
 
@@ -205,8 +160,8 @@ TEST_F(FmxhostTest, ASyntaxErrorNamesItsPosition) {
 
 TEST_F(FmxhostTest, UsageAndLoadingErrorsExitWithTwo) {
     const fs::path missing = scratch_ / "no-such-folder";
-    const fs::path broken = folderWithABrokenPlugin() / "Broken.fmplugin";
-    check({
+    const fs::path broken = pluginPath(folderWithABrokenPlugin(), "Broken");
+    std::vector<CliRow> rows = {
         {"a missing plug-in folder",
          {"--plugins", missing.string(), "-e", "1"},
          "",
@@ -248,12 +203,51 @@ TEST_F(FmxhostTest, UsageAndLoadingErrorsExitWithTwo) {
          2,
          "unknown encoding 'default'"},
         {"a flag given a value", {"--info=yes"}, "", "", 2, "--info takes no value"},
-        {"an expression that is not UTF-8",
-         {"-e", "\"\xC3(\""},
+    };
+    if (tglot_test::argumentsAreBytes()) {
+        rows.push_back({"an expression that is not UTF-8",
+                        {"-e", "\"\xC3(\""},
+                        "",
+                        "",
+                        2,
+                        "expression 1 is not valid UTF-8 (at byte 2)"});
+    }
+    check(rows);
+}
+
+// Quotation marks, backslashes, blanks and characters beyond ASCII, in expressions and in paths,
+// reach fmxhost as they were given and come back in UTF-8.
+TEST_F(FmxhostTest, ArgumentsAndPathsReachItExactly) {
+    const fs::path folder = scratch_ / fs::u8path("plug-ins \xC3\xA9 \xF0\x9F\x98\x80");
+    const fs::path copy = tglot_test::copyPlugin(probePath(), folder);
+    const fs::path missing = scratch_ / fs::u8path("n\xC3\xB6");
+    const std::string plugins = "--plugins=" + folder.u8string();
+    check({
+        {"backslashes before quotation marks and at the end",
+         {plugins, "-e", R"("a\\" & "\"b\\")"},
+         "",
+         "a\\\"b\\\n",
+         0,
+         ""},
+        {"a folder named beyond ASCII",
+         {plugins, "-e", "External ( \"Probe_Echo\" ; \"\xC3\xBC\" )"},
+         "",
+         "\xC3\xBC\n",
+         0,
+         ""},
+        {"its path as --info shows it",
+         {plugins, "--info"},
+         "",
+         "  path:        " + copy.u8string() + "\n",
+         0,
+         "",
+         true},
+        {"a missing folder named beyond ASCII",
+         {"--plugins", missing.u8string(), "-e", "1"},
          "",
          "",
          2,
-         "expression 1 is not valid UTF-8 (at byte 2)"},
+         missing.u8string() + ": no such plug-in folder"},
     });
 }
 
@@ -274,7 +268,7 @@ TEST_F(FmxhostTest, AcceptsTheHostSettings) {
 // Seen through the plug-in: the text's bytes in encoding 0 read back as x-mac-roman. "é" is E9
 // in windows-1252, where x-mac-roman reads "È", and 8E in x-mac-roman itself.
 TEST_F(FmxhostTest, TheDefaultEncodingSettingReachesThePlugins) {
-    const fs::path transglot = pluginDir() / "Transglot.fmplugin";
+    const fs::path transglot = pluginPath(pluginDir(), "Transglot");
     if (!fs::exists(transglot)) {
         GTEST_SKIP() << "the Transglot plug-in is not built";
     }
@@ -338,7 +332,7 @@ TEST_F(FmxhostTest, InfoListsThePluginsAndTheirFunctions) {
 
 TEST_F(FmxhostTest, APluginThatCannotBeLoadedIsReportedAndTheOthersWork) {
     const fs::path folder = folderWithABrokenPlugin();
-    const std::string problem = (folder / "Broken.fmplugin").string() + ": not a loadable module";
+    const std::string problem = pluginPath(folder, "Broken").string() + ": not a loadable module";
     check({
         {"evaluations go on",
          {"--plugins", folder.string(), "-e", R"(External("Probe_Echo";"x"))"},

@@ -1,14 +1,14 @@
 // Tests of the loader: loading the probe and the fixture plug-ins, the messages of the protocol
 // in the loader's own block, the plug-in set's order and its handling of plug-ins that refuse,
-// throw or leave functions registered, and the load errors that name the path.
+// throw or leave functions registered, and the load errors that name the path. What only one
+// platform's layout has is tested in loader_bundle_test.cpp (Linux) and loader_dll_test.cpp
+// (Windows).
 #include "loader.h"
 
 #include "../../hostsim/fmwrapper/hostsim.h"
-#include "cf_controls.h"
+#include "plugin_layout.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 using hostsim::LoadError;
 using hostsim::Plugin;
 using hostsim::PluginSet;
+using tglot_test::pluginPath;
+using tglot_test::setEnvironment;
+using tglot_test::unsetEnvironment;
 
 constexpr const char* kModeVariable = "TGLOT_FAULTY_MODE";
 
@@ -30,10 +33,10 @@ fs::path pluginDir() {
     return dir != nullptr ? fs::path(dir) : fs::path(TGLOT_BUILD_PLUGIN_DIR);
 }
 fs::path probePath() {
-    return pluginDir() / "Probe.fmplugin";
+    return pluginPath(pluginDir(), "Probe");
 }
 fs::path fixturePath(const std::string& name) {
-    return fs::path(TGLOT_FIXTURE_PLUGIN_DIR) / (name + ".fmplugin");
+    return pluginPath(TGLOT_FIXTURE_PLUGIN_DIR, name);
 }
 
 std::vector<hostsim::RegisteredFunction> functionsOf(const std::string& id) {
@@ -51,24 +54,24 @@ class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         hostsim::resetControls();
-        unsetenv(kModeVariable);
+        unsetEnvironment(kModeVariable);
         scratch_ = fs::temp_directory_path() /
-                   ("loader_test_" + std::to_string(getpid()) + "_" +
+                   ("loader_test_" + std::to_string(tglot_test::processId()) + "_" +
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(scratch_);
         fs::create_directories(scratch_);
     }
     void TearDown() override {
-        unsetenv(kModeVariable);
+        unsetEnvironment(kModeVariable);
         fs::remove_all(scratch_);
         hostsim::resetControls();
     }
-    static void setMode(const char* mode) { setenv(kModeVariable, mode, 1); }
+    static void setMode(const char* mode) { setEnvironment(kModeVariable, mode); }
 
-    // A plug-in folder of links to these bundles.
-    fs::path folderOf(const std::vector<fs::path>& bundles) {
-        for (const auto& bundle : bundles) {
-            fs::create_directory_symlink(bundle, scratch_ / bundle.filename());
+    // A plug-in folder of copies of these plug-ins.
+    fs::path folderOf(const std::vector<fs::path>& plugins) {
+        for (const auto& plugin : plugins) {
+            tglot_test::copyPlugin(plugin, scratch_);
         }
         return scratch_;
     }
@@ -84,24 +87,15 @@ protected:
 
 // ---- One plug-in and its messages ----
 
-TEST_F(LoaderTest, LoadsTheProbeWithABundleReferenceForItsFolder) {
-    const long bundlesBefore = hostsim::cf::liveCounts().bundles;
-    {
-        auto probe = Plugin::load(probePath());
-        EXPECT_EQ(probe->path(), probePath());
-        EXPECT_NE(probe->entry(), nullptr);
-        ASSERT_NE(probe->moduleRef(), nullptr);
-        EXPECT_EQ(hostsim::cf::liveCounts().bundles, bundlesBefore + 1);
-        const FMX_ExternCallStruct block = probe->makeBlock(FMX_MessageGetString);
-        EXPECT_EQ(block.moduleRef, probe->moduleRef());
-        EXPECT_EQ(block.messageCode, FMX_MessageGetString);
-        EXPECT_EQ(block.hostVersion, hostsim::hostVersion());
-    }
-    EXPECT_EQ(hostsim::cf::liveCounts().bundles, bundlesBefore) << "unloading releases it";
-}
-
-TEST_F(LoaderTest, ATrailingSeparatorNamesTheSameBundle) {
-    EXPECT_NE(Plugin::load(probePath().string() + "/")->entry(), nullptr);
+TEST_F(LoaderTest, LoadsTheProbeAndFillsItsBlocks) {
+    auto probe = Plugin::load(probePath());
+    EXPECT_EQ(probe->path(), probePath());
+    EXPECT_NE(probe->entry(), nullptr);
+    ASSERT_NE(probe->moduleRef(), nullptr);
+    const FMX_ExternCallStruct block = probe->makeBlock(FMX_MessageGetString);
+    EXPECT_EQ(block.moduleRef, probe->moduleRef());
+    EXPECT_EQ(block.messageCode, FMX_MessageGetString);
+    EXPECT_EQ(block.hostVersion, hostsim::hostVersion());
 }
 
 struct StringRow {
@@ -252,22 +246,16 @@ struct LoadErrorRow {
 };
 
 TEST_F(LoaderTest, ALoadThatFailsNamesThePathAndTheProblem) {
-    const fs::path plainFolder = scratch_ / "Plain";
-    fs::create_directories(plainFolder);
-    const fs::path emptyBundle = scratch_ / "Empty.fmplugin";
-    fs::create_directories(emptyBundle / "Contents" / "MacOS");
-    writeFile("Text.fmplugin/Contents/MacOS/Text", "not a module\n");
-    const fs::path file = writeFile("file.fmplugin", "a file, not a folder\n");
-
-    const LoadErrorRow rows[] = {
-        {"missing path", scratch_ / "Missing.fmplugin", "no such file or folder"},
-        {"folder without the extension", plainFolder, "not a plug-in bundle"},
-        {"file with the extension", file, "not a plug-in bundle"},
-        {"bundle without its module", emptyBundle, "Contents/MacOS/Empty is missing"},
-        {"text file as the module", scratch_ / "Text.fmplugin", "not a loadable module"},
+    std::vector<LoadErrorRow> rows = {
+        {"missing path", pluginPath(scratch_, "Missing"), "no such file or folder"},
+        {"text file as the module", tglot_test::writeUnloadablePlugin(scratch_, "Text"),
+         "not a loadable module"},
         {"module without the entry point", fixturePath("NoEntry"),
          "no entry point FMExternCallProc"},
     };
+    for (const auto& misshapen : tglot_test::writeMisshapenPlugins(scratch_, probePath())) {
+        rows.push_back({misshapen.label, misshapen.path, misshapen.problem});
+    }
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
         try {
@@ -275,7 +263,7 @@ TEST_F(LoaderTest, ALoadThatFailsNamesThePathAndTheProblem) {
             ADD_FAILURE() << "loaded";
         } catch (const LoadError& error) {
             EXPECT_EQ(error.path(), row.path);
-            EXPECT_NE(std::string(error.what()).find(row.path.string()), std::string::npos)
+            EXPECT_NE(std::string(error.what()).find(row.path.u8string()), std::string::npos)
                 << error.what();
             EXPECT_NE(error.problem().find(row.problem), std::string::npos) << error.what();
         }
@@ -291,7 +279,7 @@ TEST_F(LoaderTest, ASetLoadsInNameOrderAndShutsDownInReverse) {
     EXPECT_TRUE(set->problems().empty());
     ASSERT_EQ(set->plugins().size(), 2u);
     EXPECT_EQ(set->plugins()[0].name, u"Faulty Fixture Plug-In");
-    EXPECT_EQ(set->plugins()[1].path, folder / "Probe.fmplugin");
+    EXPECT_EQ(set->plugins()[1].path, pluginPath(folder, "Probe"));
     EXPECT_EQ(set->plugins()[1].name, u"Transglot Probe Plug-In");
     EXPECT_EQ(set->plugins()[1].options, u"PRBE1nnYnnn");
     EXPECT_EQ(set->plugins()[1].pluginId, "PRBE");
@@ -317,13 +305,13 @@ TEST_F(LoaderTest, ASetInitialisesWithTheHostVersionSetting) {
 }
 
 TEST_F(LoaderTest, APluginThatCannotBeLoadedIsSkippedAndTheOthersLoad) {
-    writeFile("Broken.fmplugin/Contents/MacOS/Broken", "not a module\n");
+    tglot_test::writeUnloadablePlugin(scratch_, "Broken");
     const fs::path folder = folderOf({probePath()});
     auto set = PluginSet::loadFolder(folder);
     ASSERT_EQ(set->plugins().size(), 1u);
     EXPECT_EQ(set->plugins()[0].pluginId, "PRBE");
     ASSERT_EQ(set->problems().size(), 1u);
-    EXPECT_EQ(set->problems()[0].path, folder / "Broken.fmplugin");
+    EXPECT_EQ(set->problems()[0].path, pluginPath(folder, "Broken"));
     EXPECT_NE(set->problems()[0].problem.find("not a loadable module"), std::string::npos);
 }
 
@@ -380,7 +368,7 @@ TEST_F(LoaderTest, AFolderThatIsMissingOrNoFolderIsALoadError) {
             PluginSet::loadFolder(path);
             ADD_FAILURE() << "loaded";
         } catch (const LoadError& error) {
-            EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos);
+            EXPECT_NE(std::string(error.what()).find(path.u8string()), std::string::npos);
         }
     }
 }
@@ -388,14 +376,14 @@ TEST_F(LoaderTest, AFolderThatIsMissingOrNoFolderIsALoadError) {
 TEST_F(LoaderTest, TheDefaultPluginFolderIsTheBuildsUnlessTheEnvironmentSaysOtherwise) {
     const char* saved = std::getenv("TGLOT_PLUGIN_DIR");
     const std::string restore = saved != nullptr ? saved : "";
-    setenv("TGLOT_PLUGIN_DIR", "/elsewhere/plugins", 1);
+    setEnvironment("TGLOT_PLUGIN_DIR", "/elsewhere/plugins");
     EXPECT_EQ(hostsim::defaultPluginFolder(), fs::path("/elsewhere/plugins"));
-    setenv("TGLOT_PLUGIN_DIR", "", 1);
+    setEnvironment("TGLOT_PLUGIN_DIR", "");
     EXPECT_EQ(hostsim::defaultPluginFolder(), fs::path(TGLOT_BUILD_PLUGIN_DIR));
-    unsetenv("TGLOT_PLUGIN_DIR");
+    unsetEnvironment("TGLOT_PLUGIN_DIR");
     EXPECT_EQ(hostsim::defaultPluginFolder(), fs::path(TGLOT_BUILD_PLUGIN_DIR));
     if (saved != nullptr) {
-        setenv("TGLOT_PLUGIN_DIR", restore.c_str(), 1);
+        setEnvironment("TGLOT_PLUGIN_DIR", restore.c_str());
     }
 }
 
