@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace fmxhost {
 
@@ -21,13 +22,18 @@ struct LocalFreer {
     void operator()(LPWSTR* block) const { LocalFree(block); }
 };
 
-std::string toUtf8(const wchar_t* argument) {
-    const int needed = WideCharToMultiByte(CP_UTF8, 0, argument, -1, nullptr, 0, nullptr, nullptr);
+// Refuses an argument with an unpaired surrogate, which has no UTF-8 form, rather than read it
+// as U+FFFD: the expression would not be the one that was given.
+std::string toUtf8(const wchar_t* argument, int position) {
+    const int needed = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, argument, -1, nullptr, 0,
+                                           nullptr, nullptr);
     if (needed <= 0) {
-        throw std::runtime_error("cannot read the command line as UTF-16");
+        throw std::runtime_error("argument " + std::to_string(position) +
+                                 " is not valid UTF-16 (an unpaired surrogate)");
     }
     std::string out(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, argument, -1, out.data(), needed, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, argument, -1, out.data(), needed, nullptr,
+                        nullptr);
     out.resize(static_cast<std::size_t>(needed) - 1); // without the terminating zero
     return out;
 }
@@ -42,7 +48,7 @@ std::vector<std::string> commandLineArguments(int /*argc*/, char** /*argv*/) {
     }
     std::vector<std::string> out;
     for (int i = 1; i < count; ++i) {
-        out.push_back(toUtf8(arguments.get()[i]));
+        out.push_back(toUtf8(arguments.get()[i], i));
     }
     return out;
 }

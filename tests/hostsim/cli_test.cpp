@@ -211,6 +211,13 @@ TEST_F(FmxhostTest, UsageAndLoadingErrorsExitWithTwo) {
                         "",
                         2,
                         "expression 1 is not valid UTF-8 (at byte 2)"});
+    } else {
+        rows.push_back({"an argument with an unpaired surrogate",
+                        {"-e", "\"\xED\xA0\x80\""},
+                        "",
+                        "",
+                        2,
+                        "argument 2 is not valid UTF-16"});
     }
     check(rows);
 }

@@ -17,7 +17,8 @@ struct Finished {
 };
 
 // Runs program with these arguments (UTF-8; on Windows each reaches the program's UTF-16
-// command line as exactly these characters) and this standard input. The streams go through
+// command line as exactly these characters, and a surrogate written in UTF-8's form, as
+// "\xED\xA0\x80" for U+D800, as that unit alone) and this standard input. The streams go through
 // files in scratch, so that no pipe can fill up.
 Finished runProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                     const std::string& input, const std::filesystem::path& scratch);

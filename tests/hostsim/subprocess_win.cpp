@@ -25,7 +25,37 @@ struct HandleCloser {
 };
 using Handle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
 
-std::wstring wideFromUtf8(const std::string& utf8) {
+// U+D800 to U+DFFF in UTF-8's three-byte form: ED A0..BF 80..BF.
+constexpr unsigned char kSurrogateLead = 0xED;
+constexpr unsigned char kSurrogateSecondLeast = 0xA0;
+constexpr unsigned char kContinuationMask = 0xC0;
+constexpr unsigned char kContinuationTag = 0x80;
+constexpr unsigned char kPayloadMask = 0x3F;
+constexpr unsigned kPayloadBits = 6;
+constexpr wchar_t kThreeByteBase = 0xD000; // what ED contributes
+constexpr std::size_t kSurrogateLength = 3;
+
+bool isContinuation(unsigned char byte) {
+    return (byte & kContinuationMask) == kContinuationTag;
+}
+
+// The surrogate that the three bytes at `at` would encode, were UTF-8 to allow one, or zero.
+wchar_t encodedSurrogate(const std::string& bytes, std::size_t at) {
+    if (at + kSurrogateLength > bytes.size()) {
+        return 0;
+    }
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    const auto third = static_cast<unsigned char>(bytes[at + 2]);
+    if (lead != kSurrogateLead || second < kSurrogateSecondLeast || !isContinuation(second) ||
+        !isContinuation(third)) {
+        return 0;
+    }
+    return static_cast<wchar_t>(kThreeByteBase | ((second & kPayloadMask) << kPayloadBits) |
+                                (third & kPayloadMask));
+}
+
+std::wstring wideFromWellFormed(const std::string& utf8) {
     if (utf8.empty()) {
         return {};
     }
@@ -38,6 +68,23 @@ std::wstring wideFromUtf8(const std::string& utf8) {
     std::wstring wide(static_cast<std::size_t>(needed), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), needed);
     return wide;
+}
+
+// UTF-8, where a surrogate written as if UTF-8 allowed it stands for that unit alone, so that a
+// test can give a program an argument with an unpaired surrogate.
+std::wstring wideFromUtf8(const std::string& utf8) {
+    std::wstring wide;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const wchar_t surrogate = encodedSurrogate(utf8, at);
+        if (surrogate != 0) {
+            wide += wideFromWellFormed(utf8.substr(start, at - start));
+            wide += surrogate;
+            at += kSurrogateLength - 1;
+            start = at + 1;
+        }
+    }
+    return wide + wideFromWellFormed(utf8.substr(start));
 }
 
 // Backslashes are literal except before a quotation mark, where each pair stands for one; so a
