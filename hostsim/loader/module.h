@@ -1,6 +1,7 @@
 // The platform's part of loading a plug-in: mapping its module, finding the entry point by name
 // and making the module reference that every call block carries. One implementation per
-// platform (loader_posix.cpp for `.fmplugin` bundles); the protocol in loader.cpp is shared.
+// platform (loader_posix.cpp for `.fmplugin` bundles, loader_win.cpp for DLLs); the protocol in
+// loader.cpp is shared.
 #ifndef TGLOT_HOSTSIM_LOADER_MODULE_H
 #define TGLOT_HOSTSIM_LOADER_MODULE_H
 
