@@ -5,10 +5,12 @@
 # and FMWrapper.dll, never the runtime DLLs that the stand-in host's side shares. A 32-bit
 # plug-in also registers its unwind tables with its own unwinder (platform/win/unwind_tables.cpp).
 #
-# tglot_windows_plugin(TARGET NAME <name> [DEF <file>]); without DEF, a .def file listing only
-# the entry point FMExternCallProc is made in the build folder.
+# tglot_windows_plugin(TARGET NAME <name> [DEF <file>] [HOST_RUNTIME]); without DEF, a .def file
+# listing only the entry point FMExternCallProc is made in the build folder. HOST_RUNTIME is for
+# test fixtures, SHARED libraries that share the stand-in host's runtime DLLs so that an exception
+# they throw on purpose can reach the host's side; they need no unwind-table registration.
 function(tglot_windows_plugin target)
-  cmake_parse_arguments(ARG "" "NAME;DEF" "" ${ARGN})
+  cmake_parse_arguments(ARG "HOST_RUNTIME" "NAME;DEF" "" ${ARGN})
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(suffix .fmx64)
   else()
@@ -19,6 +21,7 @@ function(tglot_windows_plugin target)
     PREFIX ""
     SUFFIX ${suffix}
     LIBRARY_OUTPUT_DIRECTORY ${TGLOT_PLUGIN_DIR}
+    RUNTIME_OUTPUT_DIRECTORY ${TGLOT_PLUGIN_DIR}
     CXX_VISIBILITY_PRESET hidden
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
@@ -27,7 +30,7 @@ function(tglot_windows_plugin target)
     file(WRITE ${ARG_DEF} "EXPORTS\n    FMExternCallProc\n")
   endif()
   target_sources(${target} PRIVATE ${ARG_DEF})
-  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
+  if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8 AND NOT ARG_HOST_RUNTIME)
     # DWARF-2 unwinding: the plug-in's own unwinder must know its tables (see the file).
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win/unwind_tables.cpp)
   endif()
