@@ -6,7 +6,7 @@
 #include "loader.h"
 #include "options.h"
 #include "report.h"
-#include "utf8.h"
+#include "utf.h"
 
 #include "../fmwrapper/hostsim.h"
 
@@ -56,7 +56,7 @@ std::unique_ptr<hostsim::PluginSet> loadPlugins(const Options& options) {
 
 std::u16string expressionOf(const std::string& utf8, const std::string& where) {
     std::size_t invalidAt = 0;
-    auto expression = utf16FromUtf8(utf8, &invalidAt);
+    auto expression = hostsim::utf::toUtf16(utf8, hostsim::utf::IllFormed::Refuse, &invalidAt);
     if (!expression) {
         throw UsageError(where + " is not valid UTF-8 (at byte " + std::to_string(invalidAt + 1) +
                          ")");

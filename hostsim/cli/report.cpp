@@ -1,7 +1,7 @@
 // fmxhost's output formats: result lines, the --info listing and problem reports.
 #include "report.h"
 
-#include "utf8.h"
+#include "utf.h"
 
 #include <cstdio>
 #include <map>
@@ -25,17 +25,17 @@ void printFunctions(std::ostream& out, const std::string& id,
                     const std::vector<hostsim::RegisteredFunction>& functions) {
     out << "  functions registered under " << id << ":\n";
     for (const auto& function : functions) {
-        out << "    " << function.functionId << "  " << utf8FromUtf16(function.prototype) << "  ("
-            << parameterCountText(function.minArgs, function.maxArgs) << ")\n";
+        out << "    " << function.functionId << "  " << hostsim::utf::toUtf8(function.prototype)
+            << "  (" << parameterCountText(function.minArgs, function.maxArgs) << ")\n";
     }
 }
 
 void printPlugin(std::ostream& out, const hostsim::PluginInfo& plugin,
                  const FunctionsById& groups) {
-    out << utf8FromUtf16(plugin.name) << "\n"
+    out << hostsim::utf::toUtf8(plugin.name) << "\n"
         << "  path:        " << plugin.path.u8string() << "\n"
-        << "  description: " << utf8FromUtf16(plugin.description) << "\n"
-        << "  options:     " << utf8FromUtf16(plugin.options) << "\n";
+        << "  description: " << hostsim::utf::toUtf8(plugin.description) << "\n"
+        << "  options:     " << hostsim::utf::toUtf8(plugin.options) << "\n";
     const auto group = groups.find(plugin.pluginId);
     if (plugin.pluginId.empty() || group == groups.end()) {
         out << "  no functions registered\n";
@@ -71,13 +71,13 @@ std::string unitsText(std::u16string_view units) {
 }
 
 std::string resultText(const hostsim::Value& value, bool asUnits) {
-    return asUnits ? unitsText(value.text) : utf8FromUtf16(value.text);
+    return asUnits ? unitsText(value.text) : hostsim::utf::toUtf8(value.text);
 }
 
 std::string problemText(const hostsim::PluginProblem& problem) {
     std::string text = problem.path.u8string();
     if (!problem.name.empty()) {
-        text += " (" + utf8FromUtf16(problem.name) + ")";
+        text += " (" + hostsim::utf::toUtf8(problem.name) + ")";
     }
     return text + ": " + problem.problem;
 }

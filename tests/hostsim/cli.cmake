@@ -1,5 +1,4 @@
-# Tests of fmxhost, run as a subprocess with the probe, and of its UTF-8 conversion and output
-# formats. The subprocess is started with posix_spawn on Linux and with CreateProcessW in the
+# Tests of fmxhost, run as a subprocess with the probe, and of its output formats. The subprocess is started with posix_spawn on Linux and with CreateProcessW in the
 # Windows builds, whose command-line quoting is tested there too.
 if(NOT TARGET fmxhost OR NOT TARGET loader_test)
   return()
@@ -15,8 +14,7 @@ tglot_add_test(cli_test
                        ${TGLOT_SUBPROCESS_SOURCES}
                        ${TGLOT_PLUGIN_LAYOUT_SOURCE}
                        ${PROJECT_SOURCE_DIR}/hostsim/cli/report.cpp
-                       ${PROJECT_SOURCE_DIR}/hostsim/cli/utf8.cpp
-               LIBS hostsim_loader)
+               LIBS hostsim_loader hostsim_codecs)
 if(WIN32)
   target_link_libraries(cli_test PRIVATE shell32)
 endif()
