@@ -79,8 +79,8 @@ public:
         err.Check();
         return size;
     }
-    void GetBytes(char* buffer, uint32 bufferSize, uint32 position = 0,
-                  uint32 size = kSize_End, int32 encoding = 0) const {
+    void GetBytes(char* buffer, uint32 bufferSize, uint32 position = 0, uint32 size = kSize_End,
+                  int32 encoding = 0) const {
         _fmxcpt err;
         FM_Text_GetBytes(this, buffer, bufferSize, position, size, encoding, &err);
         err.Check();
@@ -214,8 +214,8 @@ public:
         return code;
     }
     static errcode RegisterExternalFunction(const QuadChar& pluginId, int16 functionId,
-                                            const Text& name, const Text& prototype,
-                                            int16 minArgs, int16 maxArgs, uint32 typeFlags,
+                                            const Text& name, const Text& prototype, int16 minArgs,
+                                            int16 maxArgs, uint32 typeFlags,
                                             ExtPluginType handler) {
         _fmxcpt err;
         errcode code = FM_ExprEnv_RegisterExternalFunction(
@@ -284,8 +284,7 @@ private:
 
 class QuadCharAutoPtr : public AutoPtrBase<QuadChar> {
 public:
-    QuadCharAutoPtr(char c0, char c1, char c2, char c3)
-        : AutoPtrBase(Construct(c0, c1, c2, c3)) {}
+    QuadCharAutoPtr(char c0, char c1, char c2, char c3) : AutoPtrBase(Construct(c0, c1, c2, c3)) {}
     ~QuadCharAutoPtr() {
         _fmxcpt err;
         FM_QuadChar_Delete(object_, &err);

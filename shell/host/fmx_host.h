@@ -156,10 +156,11 @@ FMX_HOST_API void FM_QuadChar_Delete(FMX_QuadChar* self, FMX_Error* err);
  * is unregistered. Both registry calls are class-level: they take no environment object. */
 FMX_HOST_API int16_t FM_ExprEnv_Evaluate(const FMX_ExprEnv* self, const FMX_Text* expression,
                                          FMX_Data* result, FMX_Error* err);
-FMX_HOST_API int16_t FM_ExprEnv_RegisterExternalFunction(
-    const FMX_QuadChar* pluginId, int16_t functionId, const FMX_Text* name,
-    const FMX_Text* prototype, int16_t minArgs, int16_t maxArgs, uint32_t typeFlags,
-    FMX_ExtPluginType handler, FMX_Error* err);
+FMX_HOST_API int16_t FM_ExprEnv_RegisterExternalFunction(const FMX_QuadChar* pluginId,
+                                                         int16_t functionId, const FMX_Text* name,
+                                                         const FMX_Text* prototype, int16_t minArgs,
+                                                         int16_t maxArgs, uint32_t typeFlags,
+                                                         FMX_ExtPluginType handler, FMX_Error* err);
 FMX_HOST_API int16_t FM_ExprEnv_UnRegisterExternalFunction(const FMX_QuadChar* pluginId,
                                                            int16_t functionId, FMX_Error* err);
 
@@ -169,15 +170,15 @@ FMX_HOST_API int16_t FM_ExprEnv_UnRegisterExternalFunction(const FMX_QuadChar* p
  * pointer-wide at their natural alignment, since resultOrBuffer carries a buffer address on the
  * get-string message. The reserved bytes are the host's. */
 typedef struct FMX_ExternCallStruct {
-    int16_t hostVersion;       /* offset 0: the plug-in interface version the host speaks */
-    uint8_t reserved2[7];      /* offsets 2 to 8 */
-    uint8_t messageCode;       /* offset 9: FMX_Message... */
-    uint8_t reserved10;        /* offset 10 */
-    uint8_t stringKind;        /* offset 11: FMX_StringKind... on the get-string message */
-    uint8_t reserved12[4];     /* offsets 12 to 15 */
-    uint32_t bufferCapacity;   /* offset 16: capacity of the string buffer in UTF-16 units */
-    void* moduleRef;           /* offset 20, 64-bit 24: the plug-in's own module */
-    intptr_t resultOrBuffer;   /* offset 24, 64-bit 32: initialise result, or buffer address */
+    int16_t hostVersion;     /* offset 0: the plug-in interface version the host speaks */
+    uint8_t reserved2[7];    /* offsets 2 to 8 */
+    uint8_t messageCode;     /* offset 9: FMX_Message... */
+    uint8_t reserved10;      /* offset 10 */
+    uint8_t stringKind;      /* offset 11: FMX_StringKind... on the get-string message */
+    uint8_t reserved12[4];   /* offsets 12 to 15 */
+    uint32_t bufferCapacity; /* offset 16: capacity of the string buffer in UTF-16 units */
+    void* moduleRef;         /* offset 20, 64-bit 24: the plug-in's own module */
+    intptr_t resultOrBuffer; /* offset 24, 64-bit 32: initialise result, or buffer address */
 } FMX_ExternCallStruct;
 
 enum {
@@ -187,11 +188,7 @@ enum {
     FMX_MessageGetString = 7
 };
 
-enum {
-    FMX_StringKindName = 128,
-    FMX_StringKindPreferences = 129,
-    FMX_StringKindOptions = 131
-};
+enum { FMX_StringKindName = 128, FMX_StringKindPreferences = 129, FMX_StringKindOptions = 131 };
 
 /* The plug-in's one exported entry point. */
 typedef void (*FMX_ExternCallProc)(FMX_ExternCallStruct* block);
