@@ -15,6 +15,12 @@
 
 namespace tglot_test {
 
+// utf8 and numbers 6 to 14, the encodings whose bytes the validity test examines; the reference
+// the tests hold the plug-in to.
+inline bool IsTested(int encoding) {
+    return encoding == 1 || (encoding >= 6 && encoding <= 14);
+}
+
 // A new host text holding exactly these code units.
 void SetUnits(fmx::Text& text, const std::u16string& units);
 // The code units of a host text.

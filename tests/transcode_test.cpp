@@ -14,6 +14,7 @@ namespace {
 
 using hostsim::Outcome;
 using hostsim::Value;
+using tglot_test::IsTested;
 using tglot_test::Latin1;
 using tglot_test::Number;
 using tglot_test::Text;
@@ -62,10 +63,6 @@ const char* const kEncodings[] = {"default",
                                   "windows-1255",
                                   "iso-8859-8",
                                   "iso-8859-15"};
-
-bool IsTested(int encoding) {
-    return encoding == 1 || (encoding >= 6 && encoding <= 14);
-}
 
 std::u16string Widened(const char* ascii) {
     return std::u16string(ascii, ascii + std::char_traits<char>::length(ascii));

@@ -24,10 +24,6 @@ int Valid(const std::string& bytes, int encoding) {
     return are_data_valid(bytes.data(), static_cast<int>(bytes.size()), encoding);
 }
 
-bool IsTested(int encoding) {
-    return encoding == 1 || (encoding >= 6 && encoding <= 14);
-}
-
 // The bytes of a text in an encoding, as the host writes them.
 std::string HostBytes(const std::u16string& text, int encoding) {
     fmx::TextAutoPtr host;
@@ -163,7 +159,7 @@ TEST_F(AreDataValid, PassesAnyBytesOfAnUntestedEncodingWithoutAHostCall) {
         high.push_back(static_cast<char>(byte));
     }
     for (int encoding = 0; encoding < gEncTableSize; ++encoding) {
-        if (IsTested(encoding)) {
+        if (tglot_test::IsTested(encoding)) {
             continue;
         }
         SCOPED_TRACE(gEncTable[encoding]);
