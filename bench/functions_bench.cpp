@@ -7,11 +7,9 @@
 // the search string.
 #include "functions/helpers.h"
 #include "hostsim/fmwrapper/hostsim.h"
-#include "hostsim/loader/loader.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -106,18 +104,3 @@ BENCHMARK(BM_ConvertFMTextQuotes)
     ->Complexity(benchmark::oN);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    auto plugins = hostsim::PluginSet::loadFolder(hostsim::defaultPluginFolder());
-    for (const hostsim::PluginProblem& problem : plugins->problems()) {
-        std::fprintf(stderr, "%s: %s\n", problem.path.string().c_str(), problem.problem.c_str());
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    plugins->close();
-    return 0;
-}
