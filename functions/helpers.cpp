@@ -140,6 +140,31 @@ void SBEscapeLiteral(fmx::Text& text) {
     AssignUnits(text, result);
 }
 
+bool SBEscapedRoom(fmx::uint32 size, std::size_t& room) {
+    if (size > std::numeric_limits<std::size_t>::max() / 2) {
+        return false;
+    }
+    room = 2 * static_cast<std::size_t>(size);
+    return true;
+}
+
+fmx::unichar16* SBWriteEscaped(const fmx::Text& text, fmx::uint32 size, fmx::unichar16* out) {
+    if (size == 0) {
+        return out;
+    }
+    // After i units, at most 2 i are written: never past the unit read next, at size + i.
+    fmx::unichar16* const source = out + size;
+    text.GetUnicode(source, 0, size);
+    for (fmx::uint32 i = 0; i < size; ++i) {
+        const fmx::unichar16 unit = source[i];
+        if (NeedsEscape(unit)) {
+            *out++ = kBackslash;
+        }
+        *out++ = unit;
+    }
+    return out;
+}
+
 void SBTrim(fmx::Text& text) {
     const fmx::uint32 size = text.GetSize();
     if (size == 0) {

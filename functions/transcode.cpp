@@ -56,10 +56,10 @@ fmx::int16 Transcode(const fmx::DataVect& parameters, fmx::Data& result) {
     }
     text->GetBytes(bytes.get(), size, 0, units, intermediate);
     const fmx::uint32 length = SBByteCount(bytes.get(), size);
-    const bool valid = are_data_valid(bytes.get(), static_cast<int>(length), target) != 0;
-    if (valid) {
-        text->AssignWithLength(bytes.get(), length, target);
-    }
+    // The validity test's round trip reads the bytes in the new encoding into the text, which
+    // is the read-back itself.
+    const bool valid =
+        SBAssignValidBytes(*text, bytes.get(), static_cast<int>(length), target) != 0;
     bytes.reset();
     if (!valid) {
         return kSBErrParameter;
