@@ -43,6 +43,10 @@ std::u16string mapCase(std::u16string_view text, Mapping&& map) {
 } // namespace
 
 std::u16string lowercase(std::u16string_view text) {
+    std::u16string ascii;
+    if (mapAsciiCase(text, false, ascii)) {
+        return ascii;
+    }
     return mapCase(text, [](UChar* dest, int32_t capacity, const UChar* src, int32_t length,
                             UErrorCode* status) {
         return u_strToLower(dest, capacity, src, length, kRootLocale, status);
@@ -50,6 +54,10 @@ std::u16string lowercase(std::u16string_view text) {
 }
 
 std::u16string foldCase(std::u16string_view text) {
+    std::u16string ascii;
+    if (mapAsciiCase(text, false, ascii)) {
+        return ascii;
+    }
     return mapCase(text, [](UChar* dest, int32_t capacity, const UChar* src, int32_t length,
                             UErrorCode* status) {
         return u_strFoldCase(dest, capacity, src, length, U_FOLD_CASE_DEFAULT, status);

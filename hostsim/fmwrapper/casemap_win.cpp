@@ -40,10 +40,18 @@ std::u16string mapCase(std::u16string_view text, DWORD flags) {
 } // namespace
 
 std::u16string lowercase(std::u16string_view text) {
+    std::u16string ascii;
+    if (mapAsciiCase(text, false, ascii)) {
+        return ascii;
+    }
     return mapCase(text, LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING);
 }
 
 std::u16string foldCase(std::u16string_view text) {
+    std::u16string ascii;
+    if (mapAsciiCase(text, true, ascii)) {
+        return ascii;
+    }
     return mapCase(text, LCMAP_UPPERCASE | LCMAP_LINGUISTIC_CASING);
 }
 

@@ -6,6 +6,8 @@
 #include "host_objects.h"
 #include "registry.h"
 
+#include <utility>
+
 using namespace hostsim::detail;
 
 extern "C" {
@@ -16,8 +18,8 @@ int16_t FM_ExprEnv_Evaluate(const FMX_ExprEnv* self, const FMX_Text* expression,
         const HostExprEnv& env = host(self);
         const HostText& text = host(expression);
         HostData& target = host(result);
-        const hostsim::Outcome outcome = evaluateAt(text.units, env.depth);
-        storeValue(target, outcome.value);
+        hostsim::Outcome outcome = evaluateAt(text.units, env.depth);
+        storeValue(target, std::move(outcome.value));
         return outcome.code;
     });
 }

@@ -11,7 +11,7 @@ namespace {
 using Key = std::pair<std::string, std::int16_t>;
 
 struct Tables {
-    std::map<Key, Registration> byKey;
+    std::map<Key, std::shared_ptr<const Registration>> byKey;
     std::map<std::u16string, Key> keyByFoldedName;
 };
 
@@ -62,7 +62,9 @@ std::int16_t registerFunction(Registration registration) {
     controls().log.reserve(controls().log.size() + 1); // so that logging cannot fail below
     if (answer == 0) {
         Tables& t = tables();
-        const auto added = t.byKey.emplace(key, std::move(registration)).first;
+        const auto added =
+            t.byKey.emplace(key, std::make_shared<const Registration>(std::move(registration)))
+                .first;
         try {
             t.keyByFoldedName.emplace(std::move(folded), key);
         } catch (...) {
@@ -80,7 +82,7 @@ std::int16_t unregisterFunction(const std::string& pluginId, std::int16_t functi
     const auto found = t.byKey.find(Key(pluginId, functionId));
     std::int16_t answer = code::kNotRegistered;
     if (found != t.byKey.end()) {
-        t.keyByFoldedName.erase(foldCase(found->second.name));
+        t.keyByFoldedName.erase(foldCase(found->second->name));
         t.byKey.erase(found);
         answer = 0;
     }
@@ -88,18 +90,19 @@ std::int16_t unregisterFunction(const std::string& pluginId, std::int16_t functi
     return answer;
 }
 
-std::optional<Registration> findRegistration(std::u16string_view name) {
+std::shared_ptr<const Registration> findRegistration(std::u16string_view name) {
     const Tables& t = tables();
     const auto key = t.keyByFoldedName.find(foldCase(name));
     if (key == t.keyByFoldedName.end()) {
-        return std::nullopt;
+        return nullptr;
     }
     return t.byKey.at(key->second);
 }
 
 std::vector<RegisteredFunction> listRegistrations() {
     std::vector<RegisteredFunction> out;
-    for (const auto& [key, r] : tables().byKey) {
+    for (const auto& [key, shared] : tables().byKey) {
+        const Registration& r = *shared;
         out.push_back(RegisteredFunction{r.pluginId, r.functionId, r.name, r.prototype, r.minArgs,
                                          r.maxArgs, r.typeFlags});
     }

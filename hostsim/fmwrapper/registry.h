@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,9 +37,9 @@ constexpr std::int16_t kNoGreatestCount = -1;
 std::int16_t registerFunction(Registration registration);
 std::int16_t unregisterFunction(const std::string& pluginId, std::int16_t functionId);
 
-// The registration of that name regardless of case, copied so that a handler may unregister
-// itself while it runs.
-std::optional<Registration> findRegistration(std::u16string_view name);
+// The registration of that name regardless of case, shared so that it outlives its
+// unregistration by a handler while that handler runs.
+std::shared_ptr<const Registration> findRegistration(std::u16string_view name);
 std::vector<RegisteredFunction> listRegistrations();
 
 } // namespace hostsim::detail
