@@ -24,6 +24,9 @@ constexpr fmx::unichar16 kQuotationMark = 0x0022;
 constexpr fmx::unichar16 kBackslash = 0x005C;
 constexpr fmx::unichar16 kPilcrow = 0x00B6;
 
+// Texts up to this many units (encoding names, say) are trimmed in a buffer on the stack.
+constexpr fmx::uint32 kShortText = 64;
+
 // The units that a text literal of the calculation language must have a backslash before.
 bool NeedsEscape(fmx::unichar16 unit) {
     return unit == kBackslash || unit == kQuotationMark || unit == kPilcrow;
@@ -170,11 +173,17 @@ void SBTrim(fmx::Text& text) {
     if (size == 0) {
         return;
     }
-    std::unique_ptr<fmx::unichar16[]> units(new (std::nothrow) fmx::unichar16[size]);
-    if (!units) {
-        return;
+    fmx::unichar16 shortUnits[kShortText];
+    std::unique_ptr<fmx::unichar16[]> longUnits;
+    fmx::unichar16* units = shortUnits;
+    if (size > kShortText) {
+        longUnits.reset(new (std::nothrow) fmx::unichar16[size]);
+        if (!longUnits) {
+            return;
+        }
+        units = longUnits.get();
     }
-    text.GetUnicode(units.get(), 0, size);
+    text.GetUnicode(units, 0, size);
     fmx::uint32 first = 0;
     while (first < size && units[first] == kBlank) {
         ++first;
@@ -183,7 +192,10 @@ void SBTrim(fmx::Text& text) {
     while (end > first && units[end - 1] == kBlank) {
         --end;
     }
-    text.AssignUnicodeWithLength(units.get() + first, end - first);
+    if (first == 0 && end == size) {
+        return; // no blanks at either end: the text is already its own trimmed units
+    }
+    text.AssignUnicodeWithLength(units + first, end - first);
 }
 
 void SBULong2Data(unsigned long value, fmx::Data& result) {

@@ -29,11 +29,13 @@ fmx::int16 Transcode(const fmx::DataVect& parameters, fmx::Data& result) {
     fmx::TextAutoPtr intermediateName;
 
     const fmx::uint32 count = parameters.Size();
-    intermediateName->Assign(gEncTable[kSBEncodingDefault], 0);
+    // The name is "default" unless parameter 2 replaces it; the name it would replace is not
+    // made first.
     if (count == 3) {
-        intermediateName->DeleteText(0, fmx::Text::kSize_End);
         intermediateName->AppendText(parameters.AtAsText(2), 0, fmx::Text::kSize_End);
-    } else if (count != 2) {
+    } else if (count == 2) {
+        intermediateName->Assign(gEncTable[kSBEncodingDefault], 0);
+    } else {
         return kSBErrParameter;
     }
     newName->AppendText(parameters.AtAsText(1), 0, fmx::Text::kSize_End);

@@ -18,6 +18,9 @@ bool IsTested(int encoding) {
     return encoding == 1 || (encoding >= 6 && encoding <= 14);
 }
 
+// Comparison buffers up to this size (a field's bytes, say) lie on the stack.
+constexpr fmx::uint32 kShortBuffer = 256;
+
 // Whether the host writes the text back in the encoding as exactly the count bytes: the first
 // count bytes of a buffer of count + 1 that the host wrote into are compared with them. The
 // buffer is not zero-filled first; only what the host wrote, up to its zero, is read, and that
@@ -26,13 +29,15 @@ bool IsTested(int encoding) {
 // buffer.
 bool WritesBack(const fmx::Text& text, const char* bytes, fmx::uint32 count, int encoding) {
     const fmx::uint32 size = count + 1;
-    std::unique_ptr<char[]> written(new char[size]);
-    text.GetBytes(written.get(), size, 0, text.GetSize(), encoding);
-    const auto end = static_cast<const char*>(std::memchr(written.get(), '\0', size));
+    char shortBuffer[kShortBuffer];
+    std::unique_ptr<char[]> longBuffer(size > kShortBuffer ? new char[size] : nullptr);
+    char* const written = longBuffer ? longBuffer.get() : shortBuffer;
+    text.GetBytes(written, size, 0, text.GetSize(), encoding);
+    const auto end = static_cast<const char*>(std::memchr(written, '\0', size));
     if (end != nullptr) {
-        const auto zero = static_cast<fmx::uint32>(end - written.get());
-        if (zero == count || std::memcmp(written.get(), bytes, zero + 1) != 0) {
-            return zero == count && std::memcmp(written.get(), bytes, count) == 0;
+        const auto zero = static_cast<fmx::uint32>(end - written);
+        if (zero == count || std::memcmp(written, bytes, zero + 1) != 0) {
+            return zero == count && std::memcmp(written, bytes, count) == 0;
         }
     }
     std::unique_ptr<char[]> zeroed(new char[size]());

@@ -43,8 +43,8 @@ std::u16string mapCase(std::u16string_view text, Mapping&& map) {
 } // namespace
 
 std::u16string lowercase(std::u16string_view text) {
-    std::u16string ascii;
-    if (mapAsciiCase(text, false, ascii)) {
+    std::u16string ascii(text);
+    if (mapAsciiCase(ascii, false)) {
         return ascii;
     }
     return mapCase(text, [](UChar* dest, int32_t capacity, const UChar* src, int32_t length,
@@ -53,9 +53,13 @@ std::u16string lowercase(std::u16string_view text) {
     });
 }
 
+bool foldAsciiCase(std::u16string_view text, char16_t* out) {
+    return mapAsciiCase(text, false, out);
+}
+
 std::u16string foldCase(std::u16string_view text) {
-    std::u16string ascii;
-    if (mapAsciiCase(text, false, ascii)) {
+    std::u16string ascii(text);
+    if (mapAsciiCase(ascii, false)) {
         return ascii;
     }
     return mapCase(text, [](UChar* dest, int32_t capacity, const UChar* src, int32_t length,

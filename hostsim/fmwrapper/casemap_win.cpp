@@ -40,16 +40,20 @@ std::u16string mapCase(std::u16string_view text, DWORD flags) {
 } // namespace
 
 std::u16string lowercase(std::u16string_view text) {
-    std::u16string ascii;
-    if (mapAsciiCase(text, false, ascii)) {
+    std::u16string ascii(text);
+    if (mapAsciiCase(ascii, false)) {
         return ascii;
     }
     return mapCase(text, LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING);
 }
 
+bool foldAsciiCase(std::u16string_view text, char16_t* out) {
+    return mapAsciiCase(text, true, out);
+}
+
 std::u16string foldCase(std::u16string_view text) {
-    std::u16string ascii;
-    if (mapAsciiCase(text, true, ascii)) {
+    std::u16string ascii(text);
+    if (mapAsciiCase(ascii, true)) {
         return ascii;
     }
     return mapCase(text, LCMAP_UPPERCASE | LCMAP_LINGUISTIC_CASING);

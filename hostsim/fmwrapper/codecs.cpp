@@ -196,6 +196,18 @@ std::u16string decode(int encoding, std::string_view bytes) {
     return text;
 }
 
+void decodeInto(int encoding, std::string_view bytes, std::u16string& text) {
+    const int concrete = effectiveEncoding(encoding);
+    const bool ascii = concrete >= 0 && gAsciiShortcut && readsAsciiAsItself(concrete, false) &&
+                       asciiPrefix(bytes) == bytes.size();
+    if (ascii && bytes.size() <= text.capacity()) {
+        text.resize(bytes.size()); // within its room: cannot fail
+        std::copy(bytes.begin(), bytes.end(), text.begin());
+        return;
+    }
+    text = decode(encoding, bytes);
+}
+
 std::string encode(int encoding, std::u16string_view text, std::size_t maxBytes) {
     constexpr std::size_t kMostBytesPerUnit = 4; // UTF-8 writes three at most, the others two
     std::string bytes(std::min(maxBytes, kMostBytesPerUnit * text.size()), '\0');

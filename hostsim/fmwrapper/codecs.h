@@ -84,6 +84,10 @@ int effectiveEncoding(int encoding);
 // Reads bytes as text in an encoding.
 std::u16string decode(int encoding, std::string_view bytes);
 
+// Makes text the bytes read in an encoding, as decode reads them, reusing the text's room where
+// it can; on failure the text is as it was.
+void decodeInto(int encoding, std::string_view bytes, std::u16string& text);
+
 // Writes text as bytes in an encoding: whole characters only, at most maxBytes bytes.
 std::string encode(int encoding, std::u16string_view text, std::size_t maxBytes);
 

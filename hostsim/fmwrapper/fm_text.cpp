@@ -43,7 +43,7 @@ void assignBytes(FMX_Text* self, const char* bytes, std::size_t count, std::int3
     checkEncoding(encoding);
     checkPointer(bytes, count);
     const std::string_view view = count == 0 ? std::string_view() : std::string_view(bytes, count);
-    text.units = hostsim::codecs::decode(encoding, view);
+    hostsim::codecs::decodeInto(encoding, view, text.units);
 }
 
 // Encodes the range as whole characters straight into the caller's room, then the terminating
@@ -165,7 +165,9 @@ uint32_t FM_Text_Find(const FMX_Text* self, const FMX_Text* other, uint32_t posi
 void FM_Text_Lowercase(FMX_Text* self, FMX_Error* err) {
     hostCall(err, [&] {
         HostText& text = host(self);
-        text.units = lowercase(text.units);
+        if (!mapAsciiCase(text.units, false)) {
+            text.units = lowercase(text.units);
+        }
     });
 }
 

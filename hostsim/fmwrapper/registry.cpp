@@ -12,7 +12,7 @@ using Key = std::pair<std::string, std::int16_t>;
 
 struct Tables {
     std::map<Key, std::shared_ptr<const Registration>> byKey;
-    std::map<std::u16string, Key> keyByFoldedName;
+    std::map<std::u16string, Key, std::less<>> keyByFoldedName; // found by a view too
 };
 
 // Process-wide by nature: the functions that the loaded plug-ins registered.
@@ -47,6 +47,8 @@ void logRequest(RegistryEvent::Kind kind, const std::string& pluginId, std::int1
                 std::int16_t answer) {
     controls().log.push_back(RegistryEvent{kind, pluginId, functionId, answer});
 }
+
+constexpr std::size_t kShortName = 64;
 
 } // namespace
 
@@ -92,7 +94,17 @@ std::int16_t unregisterFunction(const std::string& pluginId, std::int16_t functi
 
 std::shared_ptr<const Registration> findRegistration(std::u16string_view name) {
     const Tables& t = tables();
-    const auto key = t.keyByFoldedName.find(foldCase(name));
+    // An ASCII name of the usual length is folded on the stack.
+    char16_t shortName[kShortName];
+    std::u16string folded;
+    std::u16string_view key16;
+    if (name.size() <= kShortName && foldAsciiCase(name, shortName)) {
+        key16 = std::u16string_view(shortName, name.size());
+    } else {
+        folded = foldCase(name);
+        key16 = folded;
+    }
+    const auto key = t.keyByFoldedName.find(key16);
     if (key == t.keyByFoldedName.end()) {
         return nullptr;
     }
