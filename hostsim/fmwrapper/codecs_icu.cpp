@@ -196,8 +196,9 @@ private:
     // the index of the unit that each byte comes from when offsets is given; the byte count.
     std::size_t fromUnicode(std::u16string_view text, char* out, std::size_t capacity,
                             int32_t* offsets);
-    // Writes the piece, or as many of its whole characters as fit in `room`; the byte count,
-    // and whether the piece was written whole.
+    // Writes the piece, or as many of its whole characters as fit in `room`, through a buffer of
+    // its own (so that nothing beyond them is touched); the byte count, and whether the piece
+    // was written whole.
     std::size_t writeCut(std::u16string_view piece, char* out, std::size_t room, bool& whole);
 
     const char* name_;
@@ -277,10 +278,13 @@ std::size_t IcuCodec::writeCut(std::u16string_view piece, char* out, std::size_t
                                bool& whole) {
     const std::size_t capacity = worstCaseBytes(piece.size());
     pieceBuffer_.resize(capacity);
-    offsetsBuffer_.resize(capacity);
-    const std::size_t count =
-        fromUnicode(piece, pieceBuffer_.data(), capacity, offsetsBuffer_.data());
+    std::size_t count = fromUnicode(piece, pieceBuffer_.data(), capacity, nullptr);
     whole = count <= room;
+    if (!whole) {
+        // Written again with the offsets that tell where its characters begin.
+        offsetsBuffer_.resize(capacity);
+        count = fromUnicode(piece, pieceBuffer_.data(), capacity, offsetsBuffer_.data());
+    }
     std::size_t cut = std::min(count, room);
     while (!whole && !startsCharacter(offsetsBuffer_, cut)) {
         --cut;
