@@ -37,6 +37,19 @@ std::unique_ptr<char16_t[]> readAll(DirectConverter& converter, const char* byte
     return text;
 }
 
+// One one-shot ICU conversion (ucnv_fromUChars or ucnv_toUChars) into out; what it wrote, at
+// most the capacity, and nothing when ICU fails.
+template <typename Convert, typename In, typename Out>
+std::size_t oneShot(Convert convert, UConverter* converter, const In* in, std::size_t count,
+                    Out* out, std::size_t capacity) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written =
+        convert(converter, out, asLength(capacity), in, asLength(count), &status);
+    return U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR
+               ? 0
+               : std::min(static_cast<std::size_t>(written), capacity);
+}
+
 } // namespace
 
 DirectConverter::DirectConverter(const char* icuName) {
@@ -53,22 +66,12 @@ DirectConverter::DirectConverter(const char* icuName) {
 
 std::size_t DirectConverter::write(const char16_t* units, std::size_t count, char* out,
                                    std::size_t capacity) {
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t written =
-        ucnv_fromUChars(converter_.get(), out, asLength(capacity), units, asLength(count), &status);
-    return U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR
-               ? 0
-               : std::min(static_cast<std::size_t>(written), capacity);
+    return oneShot(ucnv_fromUChars, converter_.get(), units, count, out, capacity);
 }
 
 std::size_t DirectConverter::read(const char* bytes, std::size_t count, char16_t* out,
                                   std::size_t capacity) {
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t read =
-        ucnv_toUChars(converter_.get(), out, asLength(capacity), bytes, asLength(count), &status);
-    return U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR
-               ? 0
-               : std::min(static_cast<std::size_t>(read), capacity);
+    return oneShot(ucnv_toUChars, converter_.get(), bytes, count, out, capacity);
 }
 
 long DirectTranscode(const std::u16string& text, DirectConverter& intermediate,

@@ -86,7 +86,6 @@ using BuiltinRun = Value (*)(Evaluation&, std::vector<Value>&);
 
 struct Builtin {
     const char16_t* name16;
-    const char* name;
     int least;
     int greatest;
     BuiltinRun run;
@@ -172,10 +171,10 @@ Value runExternal(Evaluation& evaluation, std::vector<Value>& args) {
 }
 
 constexpr Builtin kBuiltins[] = {
-    {u"Length", "Length", 1, 1, runLength},
-    {u"Code", "Code", 1, 1, runCode},
-    {u"Char", "Char", 1, kNoGreatestCount, runChar},
-    {u"External", "External", 2, 2, runExternal},
+    {u"Length", 1, 1, runLength},
+    {u"Code", 1, 1, runCode},
+    {u"Char", 1, kNoGreatestCount, runChar},
+    {u"External", 2, 2, runExternal},
 };
 
 // The built-ins' names under the host's case folding, in the order of the table.
