@@ -200,8 +200,9 @@ void decodeInto(int encoding, std::string_view bytes, std::u16string& text) {
     const int concrete = effectiveEncoding(encoding);
     const bool ascii = concrete >= 0 && gAsciiShortcut && readsAsciiAsItself(concrete, false) &&
                        asciiPrefix(bytes) == bytes.size();
-    if (ascii && bytes.size() <= text.capacity()) {
-        text.resize(bytes.size()); // within its room: cannot fail
+    if (ascii) {
+        text.reserve(bytes.size()); // the one step that may fail, and then changes nothing
+        text.resize(bytes.size());
         std::copy(bytes.begin(), bytes.end(), text.begin());
         return;
     }

@@ -13,6 +13,8 @@
 #include "utf.h"
 
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 namespace hostsim::detail {
 namespace {
@@ -99,14 +101,17 @@ public:
     // Evaluates a node of the tree once; its literal texts move into the values.
     Value evaluate(ExprNode& node);
     // A call of its own level (a direct call), or one on the level of the call that makes it
-    // (External's).
+    // (External's). Arguments given up (a vector moved in) move into the call's parameters;
+    // arguments only lent (a const vector) are copied.
     enum class CallKind { OwnLevel, OnCallersLevel };
-    Value callRegistered(const Registration& r, std::vector<Value> arguments, CallKind kind);
+    template <typename Arguments>
+    Value callRegistered(const Registration& r, Arguments&& arguments, CallKind kind);
 
 private:
     Value concatenate(ExprNode& node);
     Value call(ExprNode& node);
-    Value invoke(const Registration& r, std::vector<Value> arguments);
+    template <typename Arguments>
+    Value invoke(const Registration& r, Arguments&& arguments);
     std::vector<Value> evaluateArguments(ExprNode& node);
     void enterCall(std::u16string_view name, std::size_t position);
 
@@ -263,23 +268,34 @@ Value Evaluation::call(ExprNode& node) {
     return invoke(*registration, evaluateArguments(node));
 }
 
-Value Evaluation::callRegistered(const Registration& r, std::vector<Value> arguments,
-                                 CallKind kind) {
+template <typename Arguments>
+Value Evaluation::callRegistered(const Registration& r, Arguments&& arguments, CallKind kind) {
     if (kind == CallKind::OnCallersLevel) {
         checkCount(r.name, r.minArgs, r.maxArgs, arguments.size());
-        return invoke(r, std::move(arguments));
+        return invoke(r, std::forward<Arguments>(arguments));
     }
     enterCall(r.name, 0);
     checkCount(r.name, r.minArgs, r.maxArgs, arguments.size());
     CallLevel level(env_);
-    return invoke(r, std::move(arguments));
+    return invoke(r, std::forward<Arguments>(arguments));
 }
 
-Value Evaluation::invoke(const Registration& r, std::vector<Value> arguments) {
+// An argument as the call takes it: moved out of arguments given up, copied from lent ones.
+template <typename Arguments>
+Value argumentAt(Arguments&& arguments, std::size_t i) {
+    if constexpr (std::is_const_v<std::remove_reference_t<Arguments>>) {
+        return arguments[i];
+    } else {
+        return std::move(arguments[i]);
+    }
+}
+
+template <typename Arguments>
+Value Evaluation::invoke(const Registration& r, Arguments&& arguments) {
     HostDataVect parameters;
     parameters.items.reserve(arguments.size());
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        parameters.items.push_back(dataOf(std::move(arguments[i]), i));
+        parameters.items.push_back(dataOf(argumentAt(std::forward<Arguments>(arguments), i), i));
     }
     HostData result;
     std::int16_t answer = 0;
