@@ -2,6 +2,8 @@
 // folder is loaded by plugin_folder.cpp, built where the stand-in host has a loader.
 #include "functions_support.h"
 
+#include "fault_sweep.h"
+
 #ifndef _WIN32
 #include "cf_controls.h"
 #endif
@@ -99,31 +101,23 @@ void ExpectEveryHostFailureHandled(const std::u16string& function,
                                    const std::vector<hostsim::Value>& parameters,
                                    const hostsim::Value& expected,
                                    const std::vector<hostsim::Value>& alsoClean) {
-    hostsim::resetControls();
-    const hostsim::LiveCounts before = hostsim::liveObjects();
-    const long strings = LiveCoreFoundationStrings();
-    for (const int code : {1, 2}) {
-        for (std::uint64_t n = 1;; ++n) {
-            SCOPED_TRACE("code " + std::to_string(code) + ", failing call " + std::to_string(n));
-            hostsim::failNthCall(n, code);
-            const hostsim::Outcome outcome = hostsim::callFunction(function, parameters);
-            const bool injected = hostsim::injectedFailureHappened();
-            EXPECT_EQ(hostsim::escapedExceptions(), 0u);
-            hostsim::resetControls();
-            EXPECT_EQ(hostsim::liveObjects().total(), before.total());
-            EXPECT_EQ(LiveCoreFoundationStrings(), strings);
-            if (!injected) {
-                EXPECT_EQ(outcome.code, 0) << outcome.message;
-                EXPECT_EQ(outcome.value, expected);
-                EXPECT_GT(n, 1u) << "the call made no host call to fail";
-                break;
-            }
-            if (outcome.code == 0 && !(outcome.value == expected)) {
-                EXPECT_NE(std::find(alsoClean.begin(), alsoClean.end(), outcome.value),
-                          alsoClean.end())
-                    << "a failure reported as a result: " << ::testing::PrintToString(outcome);
-            }
-            ASSERT_LT(n, 100000u) << "the call never completes";
+    for (const int32_t code : kFailureCodes) {
+        for (const FaultMode mode : {FaultMode::EachCall, FaultMode::FromEachCall}) {
+            hostsim::Outcome outcome;
+            const std::uint64_t failing = SweepHostFaults(
+                mode, code, [&] { outcome = hostsim::callFunction(function, parameters); },
+                [&](bool failed) {
+                    if (!failed) {
+                        EXPECT_EQ(outcome.code, 0) << outcome.message;
+                        EXPECT_EQ(outcome.value, expected);
+                    } else if (outcome.code == 0 && !(outcome.value == expected)) {
+                        EXPECT_NE(std::find(alsoClean.begin(), alsoClean.end(), outcome.value),
+                                  alsoClean.end())
+                            << "a failure reported as a result: "
+                            << ::testing::PrintToString(outcome);
+                    }
+                });
+            EXPECT_GT(failing, 0u) << "the call made no host call to fail";
         }
     }
 }

@@ -49,11 +49,11 @@ public:
 // Live strings of the Core Foundation stand-in; 0 in the Windows builds, which have none.
 long LiveCoreFoundationStrings();
 
-// Fails each host call of one call of function in turn, for both failure codes, until a run
-// completes with no injected failure. Every run must leave no host or Core Foundation object
-// alive and no exception at the host, and end either in a failed calculation, or in `expected`,
-// or in one of `alsoClean` (what the host stores for a failed inner evaluation, say); the run
-// without a failure must give `expected`.
+// Fails each host call of one call of function in turn, and then every host call from each one
+// on, for both failure codes, until a run completes with no injected failure. Every run must leave
+// no host or Core Foundation object alive and no exception at the host, and end either in a failed
+// calculation, or in `expected`, or in one of `alsoClean` (what the host stores for a failed inner
+// evaluation, say); the run without a failure must give `expected`.
 void ExpectEveryHostFailureHandled(const std::u16string& function,
                                    const std::vector<hostsim::Value>& parameters,
                                    const hostsim::Value& expected,

@@ -6,6 +6,7 @@
 #include "functions/encodings.h"
 #include "functions/validity.h"
 
+#include "fault_sweep.h"
 #include "functions_support.h"
 
 #ifndef _WIN32
@@ -185,30 +186,33 @@ TEST_F(AreDataValid, ReadsExactlyCountBytes) {
 }
 
 TEST_F(AreDataValid, ReleasesEverythingWhenAHostCallFails) {
-    for (const int code : {1, 2}) {
-        for (std::uint64_t n = 1;; ++n) {
-            SCOPED_TRACE("code " + std::to_string(code) + ", call " + std::to_string(n));
-            hostsim::failNthCall(n, code);
+    using tglot_test::FaultMode;
+    for (const int32_t code : tglot_test::kFailureCodes) {
+        for (const FaultMode mode : {FaultMode::EachCall, FaultMode::FromEachCall}) {
             int answer = -1;
             bool thrown = false;
-            try {
-                answer = Valid("\xE3\x81\x82", Number("utf8"));
-            } catch (const std::bad_alloc&) {
-                thrown = true;
-                EXPECT_EQ(code, 1);
-            } catch (const std::exception&) {
-                thrown = true;
-                EXPECT_EQ(code, 2);
-            }
-            const bool injected = hostsim::injectedFailureHappened();
-            hostsim::resetControls();
-            EXPECT_EQ(thrown, injected);
-            EXPECT_EQ(hostsim::liveObjects().texts, texts_);
-            EXPECT_EQ(tglot_test::LiveCoreFoundationStrings(), strings_);
-            if (!injected) {
-                EXPECT_EQ(answer, 1);
-                break;
-            }
+            const uint64_t failing = tglot_test::SweepHostFaults(
+                mode, code,
+                [&] {
+                    answer = -1;
+                    thrown = false;
+                    try {
+                        answer = Valid("\xE3\x81\x82", Number("utf8"));
+                    } catch (const std::bad_alloc&) {
+                        thrown = true;
+                        EXPECT_EQ(code, FMX_ErrorOutOfMemory);
+                    } catch (const std::exception&) {
+                        thrown = true;
+                        EXPECT_EQ(code, FMX_ErrorGeneral);
+                    }
+                },
+                [&](bool failed) {
+                    EXPECT_EQ(thrown, failed);
+                    if (!failed) {
+                        EXPECT_EQ(answer, 1);
+                    }
+                });
+            EXPECT_GT(failing, 0u);
         }
     }
 }

@@ -1,6 +1,8 @@
 // The host's process-wide controls and the fault injection that every counted FM_ call passes.
 #include "host_state.h"
 
+#include <utility>
+
 namespace hostsim::detail {
 
 Controls& controls() {
@@ -8,14 +10,24 @@ Controls& controls() {
     return instance;
 }
 
+void arm(std::set<std::uint64_t> calls, std::optional<std::uint64_t> from, std::int32_t code) {
+    Controls& c = controls();
+    c.calls = 0;
+    c.failuresHappened = 0;
+    c.failCode = code;
+    c.failAtCalls = std::move(calls);
+    c.failFromCall = from;
+}
+
 bool takeInjectedFailure(std::int32_t& code) noexcept {
     Controls& c = controls();
     ++c.calls;
-    if (!c.failAtCall || *c.failAtCall != c.calls) {
+    const bool armed =
+        (c.failFromCall && c.calls >= *c.failFromCall) || c.failAtCalls.count(c.calls) != 0;
+    if (!armed) {
         return false;
     }
-    c.failAtCall.reset();
-    c.failureHappened = true;
+    ++c.failuresHappened;
     code = c.failCode;
     return true;
 }
