@@ -1,11 +1,12 @@
 // The text and result helpers. Contract for odd input: an empty text is a valid text for every
 // helper (appending to it, quoting it, escaping it and trimming it all work; quoting gives two
-// quotation marks); an empty byte string appends nothing; an empty search string replaces
-// nothing; a text of blanks only trims to the empty text. The helpers edit host texts through
-// the host layer, so a failed host call raises its exception and the text keeps whatever the
-// helper had completed. Replacing and escaping read the text's code units once, build the new
-// units in a buffer of their own and assign them once, so that their cost stays linear in the
-// length of the text however many occurrences it holds.
+// quotation marks; its bytes are none, and it comes back from every encoding); an empty byte
+// string appends nothing; an empty search string replaces nothing; a text of blanks only trims
+// to the empty text; a text holding U+0000 has its bytes cut before it. The helpers edit host
+// texts through the host layer, so a failed host call raises its exception and the text keeps
+// whatever the helper had completed. Replacing and escaping read the text's code units once, build
+// the new units in a buffer of their own and assign them once, so that their cost stays linear in
+// the length of the text however many occurrences it holds.
 #include "helpers.h"
 
 #include "encodings.h"
@@ -275,6 +276,13 @@ fmx::uint32 SBByteCount(const char* buffer, fmx::uint32 size) {
                            : static_cast<fmx::uint32>(static_cast<const char*>(zero) - buffer);
 }
 
+fmx::uint32 SBFirstChangedCharacter(const fmx::Text& text, const fmx::Text& other) {
+    const fmx::uint32 size = text.GetSize();
+    const fmx::uint32 otherSize = other.GetSize();
+    const fmx::uint32 index = FirstDifference(text, size, other, otherSize);
+    return index == size && index == otherSize ? 0 : CharacterStart(text, size, index) + 1;
+}
+
 std::unique_ptr<char[]> SBNewTextBytes(const fmx::Text& text, fmx::int16 encoding,
                                        fmx::uint32& length) {
     const fmx::uint32 units = text.GetSize();
@@ -296,9 +304,6 @@ bool SBFirstChangedPosition(const fmx::Text& text, fmx::int16 encoding, fmx::uin
     fmx::TextAutoPtr back;
     back->AssignWithLength(bytes.get(), length, encoding);
     bytes.reset();
-    const fmx::uint32 size = text.GetSize();
-    const fmx::uint32 backSize = back->GetSize();
-    const fmx::uint32 index = FirstDifference(text, size, *back, backSize);
-    position = index == size && index == backSize ? 0 : CharacterStart(text, size, index) + 1;
+    position = SBFirstChangedCharacter(text, *back);
     return true;
 }

@@ -88,12 +88,17 @@ fmx::uint32 SBByteCount(const char* buffer, fmx::uint32 size);
 std::unique_ptr<char[]> SBNewTextBytes(const fmx::Text& text, fmx::int16 encoding,
                                        fmx::uint32& length);
 
-// Whether the encoding can write the text: has the host write the text's bytes in it, read them
-// back in it and compares the code units. `position` becomes 0 when they come back exactly;
-// otherwise the position, counted from 1, of the first unit that differs, moved back onto the
-// high half when it is the low half of a surrogate pair. A read-back that stops short gives the
-// position of the first unit that did not come back; one that holds the whole text and more
-// gives the text's length + 1. False, with `position` unchanged, when no byte buffer can be had.
+// Where `other` first differs from text, in the host's text positions: 0 when it holds exactly
+// the code units of text; otherwise the position, counted from 1, of the first unit of text that
+// other does not hold at the same place, moved back onto the high half when it is the low half
+// of a surrogate pair. When other stops short that is the first unit it lacks; when it holds the
+// whole text and more, the text's length + 1.
+fmx::uint32 SBFirstChangedCharacter(const fmx::Text& text, const fmx::Text& other);
+
+// Whether the encoding can write the text: has the host write the text's bytes in it
+// (SBNewTextBytes) and read them back in it, and sets `position` to SBFirstChangedCharacter of
+// the text and the read-back, 0 when it comes back exactly. False, with `position` unchanged,
+// when no byte buffer can be had.
 bool SBFirstChangedPosition(const fmx::Text& text, fmx::int16 encoding, fmx::uint32& position);
 
 #endif // TGLOT_FUNCTIONS_HELPERS_H
