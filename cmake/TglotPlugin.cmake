@@ -15,7 +15,11 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/encodings.cpp
     ${PROJECT_SOURCE_DIR}/functions/validity.cpp
     ${PROJECT_SOURCE_DIR}/functions/transcode.cpp
-    ${PROJECT_SOURCE_DIR}/functions/external.cpp)
+    ${PROJECT_SOURCE_DIR}/functions/external.cpp
+    ${PROJECT_SOURCE_DIR}/functions/bytes.cpp
+    ${PROJECT_SOURCE_DIR}/functions/from_bytes.cpp
+    ${PROJECT_SOURCE_DIR}/functions/check.cpp
+    ${PROJECT_SOURCE_DIR}/functions/encoding_list.cpp)
 set(TGLOT_MAC_SOURCES
     ${PROJECT_SOURCE_DIR}/platform/mac/mac_strings.cpp
     ${PROJECT_SOURCE_DIR}/platform/mac/platform_name.cpp

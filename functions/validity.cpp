@@ -12,17 +12,13 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-// utf8 and numbers 6 ("x-mac-japanese") to 14 ("gb2312"): the encodings whose bytes are tested.
-bool IsTested(int encoding) {
+// utf8 and numbers 6 ("x-mac-japanese") to 14 ("gb2312").
+bool SBIsTestedEncoding(int encoding) {
     return encoding == 1 || (encoding >= 6 && encoding <= 14);
 }
 
-} // namespace
-
 int are_data_valid(const char* bytes, int count, int encoding) {
-    if (!IsTested(encoding)) {
+    if (!SBIsTestedEncoding(encoding)) {
         return 1;
     }
     if (are_data_decodable(bytes, count, encoding) == 0) {

@@ -8,7 +8,11 @@
 #include "plugin_id.h"
 #include "strings.h"
 
+#include "../functions/bytes.h"
+#include "../functions/check.h"
+#include "../functions/encoding_list.h"
 #include "../functions/external.h"
+#include "../functions/from_bytes.h"
 #include "../functions/transcode.h"
 #include "../functions/version.h"
 
@@ -30,6 +34,10 @@ const FunctionRow gFunctionTable[] = {
     {1, 1, 1, TGlot_Version},
     {3, 0, kNoGreatestCount, TGlot_Transcode},
     {4, 0, kNoGreatestCount, TGlot_External},
+    {5, 0, kNoGreatestCount, TGlot_Bytes},
+    {6, 0, kNoGreatestCount, TGlot_FromBytes},
+    {7, 0, kNoGreatestCount, TGlot_Check},
+    {8, 1, 1, TGlot_Encodings},
 };
 
 constexpr std::size_t kFunctionCount = std::size(gFunctionTable);

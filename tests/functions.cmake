@@ -1,5 +1,5 @@
 # Tests of the encoding functions. The helpers, the name lookup and the validity test are linked
-# into their programs from the plug-in's object library, with the stand-in host; the two
+# into their programs from the plug-in's object library, with the stand-in host; the
 # calculation functions are met as a host meets them, in the built plug-in loaded beside the
 # probe, where the stand-in host has a loader for this platform.
 add_library(functions_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/functions_support.cpp)
@@ -18,7 +18,7 @@ foreach(unit helpers encodings validity)
 endforeach()
 
 if(TARGET hostsim_loader)
-  foreach(function transcode external)
+  foreach(function transcode external bytes from_bytes check encoding_list)
     tglot_add_test(${function}_test
                    SOURCES ${CMAKE_CURRENT_LIST_DIR}/${function}_test.cpp
                            ${CMAKE_CURRENT_LIST_DIR}/plugin_folder.cpp

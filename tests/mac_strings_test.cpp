@@ -80,6 +80,10 @@ TEST_F(PluginStrings, EachNumberHasItsText) {
         {101, u"TGlot_Version( { versionFormat } )"},
         {103, u"TGlot_Transcode( text ; newEncoding { ; intermediateEncoding } )"},
         {104, u"TGlot_External( functionName ; functionParameter ; theEncoding )"},
+        {105, u"TGlot_Bytes( text ; encoding )"},
+        {106, u"TGlot_FromBytes( hex ; encoding )"},
+        {107, u"TGlot_Check( text ; encoding )"},
+        {108, u"TGlot_Encodings( { kind } )"},
     };
     for (const KeyRow& row : rows) {
         SCOPED_TRACE("string " + std::to_string(row.stringId));
@@ -95,7 +99,7 @@ TEST_F(PluginStrings, EachNumberHasItsText) {
 }
 
 TEST_F(PluginStrings, AMissingStringGivesNothingAndReleasesTheKey) {
-    for (fmx::uint32 stringId : {0u, 4u, 100u, 102u, 105u, 1001u}) {
+    for (fmx::uint32 stringId : {0u, 4u, 100u, 102u, 109u, 1001u}) {
         SCOPED_TRACE("string " + std::to_string(stringId));
         std::u16string buffer(8, kUnwritten);
         auto* units = reinterpret_cast<fmx::unichar16*>(buffer.data());

@@ -25,16 +25,7 @@ int Valid(const std::string& bytes, int encoding) {
     return are_data_valid(bytes.data(), static_cast<int>(bytes.size()), encoding);
 }
 
-// The bytes of a text in an encoding, as the host writes them.
-std::string HostBytes(const std::u16string& text, int encoding) {
-    fmx::TextAutoPtr host;
-    tglot_test::SetUnits(*host, text);
-    std::string bytes(4 * text.size() + 1, '\0');
-    host->GetBytes(bytes.data(), static_cast<fmx::uint32>(bytes.size()), 0, host->GetSize(),
-                   encoding);
-    bytes.resize(bytes.find('\0'));
-    return bytes;
-}
+using tglot_test::HostBytes;
 
 std::string Hex(const std::string& bytes) {
     static const char digits[] = "0123456789ABCDEF";
@@ -169,6 +160,13 @@ TEST_F(AreDataValid, PassesAnyBytesOfAnUntestedEncodingWithoutAHostCall) {
         EXPECT_EQ(Valid("\xC3", encoding), 1);
         EXPECT_FALSE(hostsim::injectedFailureHappened());
         hostsim::resetControls();
+    }
+}
+
+TEST(SBIsTestedEncoding, NamesExactlyTheEncodingsWhoseBytesAreTested) {
+    for (int encoding = -1; encoding <= gEncTableSize; ++encoding) {
+        SCOPED_TRACE(encoding);
+        EXPECT_EQ(SBIsTestedEncoding(encoding), tglot_test::IsTested(encoding));
     }
 }
 

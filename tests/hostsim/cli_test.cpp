@@ -291,6 +291,92 @@ TEST_F(FmxhostTest, TheDefaultEncodingSettingReachesThePlugins) {
     });
 }
 
+// The byte functions' examples, as a user types them, in every build.
+TEST_F(FmxhostTest, TheByteFunctionsGiveTheirExamples) {
+    const fs::path transglot = pluginPath(pluginDir(), "Transglot");
+    if (!fs::exists(transglot)) {
+        GTEST_SKIP() << "the Transglot plug-in is not built";
+    }
+    const std::string plugins = "--plugins=" + transglot.string();
+    check({
+        {"é in utf8",
+         {plugins, "-e", "TGlot_Bytes ( \"\xC3\xA9\" ; \"utf8\" )"},
+         "",
+         "C3A9\n",
+         0,
+         ""},
+        {"é in x-mac-roman",
+         {plugins, "-e", "TGlot_Bytes ( \"\xC3\xA9\" ; \"x-mac-roman\" )"},
+         "",
+         "8E\n",
+         0,
+         ""},
+        {"pairs read back",
+         {plugins, "-e", R"(TGlot_FromBytes ( "c3 A9" ; "utf8" ))"},
+         "",
+         "\xC3\xA9\n",
+         0,
+         ""},
+        {"a round trip",
+         {plugins, "-e",
+          "TGlot_FromBytes ( TGlot_Bytes ( \"\xE6\x97\xA5\xE6\x9C\xAC\" ; \"euc-jp\" ) ; "
+          "\"euc-jp\" )"},
+         "",
+         "\xE6\x97\xA5\xE6\x9C\xAC\n",
+         0,
+         ""},
+        {"naïve 日本 in iso-8859-1",
+         {plugins, "-e",
+          "TGlot_Check ( \"na\xC3\xAFve \xE6\x97\xA5\xE6\x9C\xAC\" ; \"iso-8859-1\" )"},
+         "",
+         "7\n",
+         0,
+         ""},
+        {"the tested encodings",
+         {plugins, "-e", R"(TGlot_Encodings ( "checked" ))"},
+         "",
+         "utf8\rx-mac-japanese\reuc-jp\rx-mac-korean\reuc-kr\rjohab\rx-mac-chinesetrad\rbig5\r"
+         "x-mac-chinesesimp\rgb2312\n",
+         0,
+         ""},
+        {"an odd number of digits",
+         {plugins, "-e", R"(TGlot_FromBytes ( "414" ; "utf8" ))"},
+         "",
+         "-50\n",
+         0,
+         ""},
+        {"an unknown encoding",
+         {plugins, "-e", R"(TGlot_Check ( "a" ; "utf-8" ))"},
+         "",
+         "-32764\n",
+         0,
+         ""},
+    });
+}
+
+TEST_F(FmxhostTest, InfoListsTransglotsFunctionsWithTheirPrototypes) {
+    const fs::path transglot = pluginPath(pluginDir(), "Transglot");
+    if (!fs::exists(transglot)) {
+        GTEST_SKIP() << "the Transglot plug-in is not built";
+    }
+    const Finished run =
+        runFmxhost(scratch_ / "io", {"--plugins=" + transglot.string(), "--info"}, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("  functions registered under TGLT:\n"
+                           "    1  TGlot_Version( { versionFormat } )  (1 parameter)\n"
+                           "    3  TGlot_Transcode( text ; newEncoding { ; intermediateEncoding } )"
+                           "  (any number of parameters)\n"
+                           "    4  TGlot_External( functionName ; functionParameter ; theEncoding )"
+                           "  (any number of parameters)\n"
+                           "    5  TGlot_Bytes( text ; encoding )  (any number of parameters)\n"
+                           "    6  TGlot_FromBytes( hex ; encoding )  (any number of parameters)\n"
+                           "    7  TGlot_Check( text ; encoding )  (any number of parameters)\n"
+                           "    8  TGlot_Encodings( { kind } )  (1 parameter)\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST_F(FmxhostTest, ReadsStandardInputLineByLine) {
     const std::string probe = "--plugins=" + probePath().string();
     check({
