@@ -63,6 +63,27 @@ inline std::ostream& operator<<(std::ostream& out, FaultMode mode) {
 // The error-block codes of the host layer's failures: out of memory, and any other.
 inline const std::vector<int32_t> kFailureCodes = {FMX_ErrorOutOfMemory, FMX_ErrorGeneral};
 
+// A failure code and a mode: the parameter of a sweep test.
+struct SweepRow {
+    int32_t code;
+    FaultMode mode;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const SweepRow& row) {
+    return out << "code " << row.code << ", " << row.mode;
+}
+
+// Every failure code with each of these modes.
+inline std::vector<SweepRow> SweepRows(const std::vector<FaultMode>& modes) {
+    std::vector<SweepRow> rows;
+    for (const int32_t code : kFailureCodes) {
+        for (const FaultMode mode : modes) {
+            rows.push_back({code, mode});
+        }
+    }
+    return rows;
+}
+
 // One arming of a sweep: which calls fail, and with which code.
 struct FaultPlan {
     FaultMode mode;

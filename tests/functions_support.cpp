@@ -178,24 +178,22 @@ void ExpectEveryHostFailureHandled(const std::u16string& function,
                                    const std::vector<hostsim::Value>& parameters,
                                    const hostsim::Value& expected,
                                    const std::vector<hostsim::Value>& alsoClean) {
-    for (const int32_t code : kFailureCodes) {
-        for (const FaultMode mode : {FaultMode::EachCall, FaultMode::FromEachCall}) {
-            hostsim::Outcome outcome;
-            const std::uint64_t failing = SweepHostFaults(
-                mode, code, [&] { outcome = hostsim::callFunction(function, parameters); },
-                [&](bool failed) {
-                    if (!failed) {
-                        EXPECT_EQ(outcome.code, 0) << outcome.message;
-                        EXPECT_EQ(outcome.value, expected);
-                    } else if (outcome.code == 0 && !(outcome.value == expected)) {
-                        EXPECT_NE(std::find(alsoClean.begin(), alsoClean.end(), outcome.value),
-                                  alsoClean.end())
-                            << "a failure reported as a result: "
-                            << ::testing::PrintToString(outcome);
-                    }
-                });
-            EXPECT_GT(failing, 0u) << "the call made no host call to fail";
-        }
+    for (const SweepRow& row : SweepRows({FaultMode::EachCall, FaultMode::FromEachCall})) {
+        SCOPED_TRACE(::testing::PrintToString(row));
+        hostsim::Outcome outcome;
+        const std::uint64_t failing = SweepHostFaults(
+            row.mode, row.code, [&] { outcome = hostsim::callFunction(function, parameters); },
+            [&](bool failed) {
+                if (!failed) {
+                    EXPECT_EQ(outcome.code, 0) << outcome.message;
+                    EXPECT_EQ(outcome.value, expected);
+                } else if (outcome.code == 0 && !(outcome.value == expected)) {
+                    EXPECT_NE(std::find(alsoClean.begin(), alsoClean.end(), outcome.value),
+                              alsoClean.end())
+                        << "a failure reported as a result: " << ::testing::PrintToString(outcome);
+                }
+            });
+        EXPECT_GT(failing, 0u) << "the call made no host call to fail";
     }
 }
 

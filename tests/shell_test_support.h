@@ -100,6 +100,16 @@ protected:
     std::unique_ptr<hostsim::Plugin> plugin_;
 };
 
+// The loaded bundle with its strings table read once: the bundle keeps the table from its first
+// lookup, so live-object counts taken from here on already include it.
+class WarmedPlugin : public LoadedPlugin {
+protected:
+    void SetUp() override {
+        LoadedPlugin::SetUp();
+        ASSERT_TRUE(plugin_->getString(FMX_StringKindName).has_value());
+    }
+};
+
 } // namespace tglot_test
 
 #endif // TGLOT_TESTS_SHELL_TEST_SUPPORT_H

@@ -185,33 +185,33 @@ TEST_F(AreDataValid, ReadsExactlyCountBytes) {
 
 TEST_F(AreDataValid, ReleasesEverythingWhenAHostCallFails) {
     using tglot_test::FaultMode;
-    for (const int32_t code : tglot_test::kFailureCodes) {
-        for (const FaultMode mode : {FaultMode::EachCall, FaultMode::FromEachCall}) {
-            int answer = -1;
-            bool thrown = false;
-            const uint64_t failing = tglot_test::SweepHostFaults(
-                mode, code,
-                [&] {
-                    answer = -1;
-                    thrown = false;
-                    try {
-                        answer = Valid("\xE3\x81\x82", Number("utf8"));
-                    } catch (const std::bad_alloc&) {
-                        thrown = true;
-                        EXPECT_EQ(code, FMX_ErrorOutOfMemory);
-                    } catch (const std::exception&) {
-                        thrown = true;
-                        EXPECT_EQ(code, FMX_ErrorGeneral);
-                    }
-                },
-                [&](bool failed) {
-                    EXPECT_EQ(thrown, failed);
-                    if (!failed) {
-                        EXPECT_EQ(answer, 1);
-                    }
-                });
-            EXPECT_GT(failing, 0u);
-        }
+    for (const tglot_test::SweepRow& row :
+         tglot_test::SweepRows({FaultMode::EachCall, FaultMode::FromEachCall})) {
+        SCOPED_TRACE(::testing::PrintToString(row));
+        int answer = -1;
+        bool thrown = false;
+        const uint64_t failing = tglot_test::SweepHostFaults(
+            row.mode, row.code,
+            [&] {
+                answer = -1;
+                thrown = false;
+                try {
+                    answer = Valid("\xE3\x81\x82", Number("utf8"));
+                } catch (const std::bad_alloc&) {
+                    thrown = true;
+                    EXPECT_EQ(row.code, FMX_ErrorOutOfMemory);
+                } catch (const std::exception&) {
+                    thrown = true;
+                    EXPECT_EQ(row.code, FMX_ErrorGeneral);
+                }
+            },
+            [&](bool failed) {
+                EXPECT_EQ(thrown, failed);
+                if (!failed) {
+                    EXPECT_EQ(answer, 1);
+                }
+            });
+        EXPECT_GT(failing, 0u);
     }
 }
 

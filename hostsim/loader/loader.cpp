@@ -163,8 +163,10 @@ std::optional<std::u16string> Plugin::getString(uint8_t kind, uint32_t capacity)
         return std::nullopt;
     }
     const auto end = buffer.begin() + static_cast<std::ptrdiff_t>(capacity);
+    const bool overrun =
+        std::any_of(end, buffer.end(), [](char16_t unit) { return unit != kUnwrittenUnit; });
     const auto zero = std::find(buffer.begin(), end, u'\0');
-    if (zero == end) {
+    if (overrun || zero == end) {
         return std::nullopt;
     }
     return std::u16string(buffer.begin(), zero);
