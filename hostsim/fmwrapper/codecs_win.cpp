@@ -636,7 +636,7 @@ private:
         out.reserve(bytes.size());
         std::size_t i = 0;
         while (i < bytes.size()) {
-            const std::size_t length = lead_[byteAt(bytes, i)] && i + 1 < bytes.size() ? 2 : 1;
+            const std::size_t length = sequenceLengthAt(bytes, i);
             const bool kept = length == 1
                                   ? byteAt(bytes, i) < kAsciiLimit
                                   : isEucHigh(byteAt(bytes, i)) && isEucHigh(byteAt(bytes, i + 1));
