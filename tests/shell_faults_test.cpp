@@ -79,5 +79,4 @@ INSTANTIATE_TEST_SUITE_P(HostLayer, Faults,
                          ::testing::ValuesIn(tglot_test::SweepRows({FaultMode::EachCall,
                                                                     FaultMode::FromEachCall})));
 
-
 } // namespace

@@ -103,6 +103,8 @@ TEST_F(AreDataValid, KnowsTheValidAndInvalidSequencesOfEachTestedEncoding) {
         {"x-mac-chinesesimp", "\xD6", 0},
         {"gb2312", "\xD6\xD0", 1},
         {"gb2312", "\xD6", 0},
+        {"gb2312", "\x81\x40", 0}, // 0x81 is no EUC-CN byte; once read as a C1 control
+        {"gb2312", "\x80", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.encoding) + ": " + Hex(row.bytes));

@@ -301,6 +301,39 @@ std::string IcuCodec::encodeWithin(std::u16string_view text, std::size_t maxByte
     return bytes;
 }
 
+// gb2312 is EUC-CN, whose sequences are the bytes below 0x80 and pairs of 0xA1-0xFE; ICU's
+// table for it (ibm-1383) also maps the bytes 0x80 to 0x9F to the C1 controls U+0080 to U+009F,
+// both ways, and nothing else to them. The host reads each such byte as one ill-formed sequence
+// and cannot write those characters: one unit for one byte either way, so the host's rule is
+// laid over ICU's result in place, and a cut at whole characters stays where ICU made it.
+constexpr int kGb2312 = 14;
+constexpr char16_t kFirstC1 = 0x80;
+constexpr char16_t kLastC1 = 0x9F;
+
+bool isC1(char16_t unit) {
+    return unit >= kFirstC1 && unit <= kLastC1;
+}
+
+bool isC1Byte(char byte) {
+    return isC1(static_cast<unsigned char>(byte));
+}
+
+void readC1AsIllFormed(int encoding, std::u16string& text) {
+    if (encoding == kGb2312) {
+        std::replace_if(text.begin(), text.end(), isC1, kReplacement);
+    }
+}
+
+bool readsC1(int encoding, const std::u16string& text) {
+    return encoding == kGb2312 && std::any_of(text.begin(), text.end(), isC1);
+}
+
+void writeC1AsQuestionMarks(int encoding, std::string& bytes) {
+    if (encoding == kGb2312) {
+        std::replace_if(bytes.begin(), bytes.end(), isC1Byte, kQuestionMark);
+    }
+}
+
 IcuCodec& icuCodec(int encoding) {
     static std::array<std::unique_ptr<IcuCodec>, kEncodingCount> codecs;
     std::unique_ptr<IcuCodec>& codec = codecs[static_cast<std::size_t>(encoding)];
@@ -315,15 +348,23 @@ IcuCodec& icuCodec(int encoding) {
 namespace platform {
 
 std::u16string decode(int encoding, std::string_view bytes) {
-    return icuCodec(encoding).decode(bytes);
+    std::u16string text = icuCodec(encoding).decode(bytes);
+    readC1AsIllFormed(encoding, text);
+    return text;
 }
 
 std::string encode(int encoding, std::u16string_view text, std::size_t maxBytes) {
-    return icuCodec(encoding).encode(text, maxBytes);
+    std::string bytes = icuCodec(encoding).encode(text, maxBytes);
+    writeC1AsQuestionMarks(encoding, bytes);
+    return bytes;
 }
 
 std::optional<std::u16string> decodeStrict(int encoding, std::string_view bytes) {
-    return icuCodec(encoding).decodeStrict(bytes);
+    std::optional<std::u16string> text = icuCodec(encoding).decodeStrict(bytes);
+    if (text && readsC1(encoding, *text)) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 } // namespace platform

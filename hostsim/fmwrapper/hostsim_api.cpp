@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace hostsim {
 namespace {
@@ -67,7 +68,7 @@ std::vector<RegistryEvent> registrationLog() {
     return controls().log;
 }
 void clearRegistrationLog() {
-    controls().log.clear();
+    std::vector<RegistryEvent>().swap(controls().log); // a fresh log, its storage given back
 }
 std::vector<RegisteredFunction> registeredFunctions() {
     return detail::listRegistrations();
@@ -166,7 +167,7 @@ void resetControls() {
     c.hostVersion = detail::kDefaultHostVersion;
     c.escapedExceptions = 0;
     c.refusals.clear();
-    c.log.clear();
+    clearRegistrationLog();
     codecs::setDefaultEncoding(codecs::kWindows1252);
 }
 
