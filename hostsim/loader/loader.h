@@ -140,8 +140,10 @@ private:
 // a `.fmx` / `.fmx64` file on Windows); it may still fail to load.
 bool isPluginPath(const std::filesystem::path& path);
 
-// The build's plug-in folder, where fmxhost looks by default; the environment variable
-// TGLOT_PLUGIN_DIR, when set and not empty, takes its place.
+// Where fmxhost looks by default: the folder `plugins` beside the program's own folder, which is
+// the build's plug-in folder for the programs of a build (bin/ and plugins/ side by side) and
+// <prefix>/plugins for an installed fmxhost. The environment variable TGLOT_PLUGIN_DIR, when set
+// and not empty, takes its place.
 std::filesystem::path defaultPluginFolder();
 
 } // namespace hostsim

@@ -124,6 +124,10 @@ FMX_ExternCallProc PluginModule::entry() const {
     return handles_->entry;
 }
 
+std::filesystem::path programFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
 void* PluginModule::moduleRef() const {
     return handles_->bundle.get();
 }

@@ -109,6 +109,23 @@ FMX_ExternCallProc PluginModule::entry() const {
     return handles_->entry;
 }
 
+std::filesystem::path programFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size = static_cast<DWORD>(path.size());
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
+        if (length == 0) {
+            throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                    "cannot read the program's own path");
+        }
+        if (length < size) { // otherwise cut short: try a larger buffer
+            path.resize(length);
+            return std::filesystem::path(path).parent_path();
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
 void* PluginModule::moduleRef() const {
     return handles_->module.get();
 }
