@@ -133,6 +133,9 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         } else if (option == "--units") {
             refuseValue(reader);
             options.units = true;
+        } else if (option == "--trace") {
+            refuseValue(reader);
+            options.trace = true;
         } else if (option == "--help" || option == "-h") {
             refuseValue(reader);
             options.help = true;
@@ -162,10 +165,14 @@ const char* usageText() {
            "  --default-encoding NAME   the encoding that encoding 0, \"default\", stands for\n"
            "                            (default windows-1252), e.g. x-mac-roman\n"
            "  --units                   show results as UTF-16 code units (U+0061 U+00E9)\n"
+           "  --trace                   report on standard error each calculation that a\n"
+           "                            plug-in asks the host to evaluate, with its result\n"
+           "                            or error\n"
            "  -h, --help                show this text\n"
            "\n"
            "Exit status: 0 when every evaluation succeeded, 1 when one failed, 2 for a usage\n"
-           "or loading error.\n";
+           "or loading error (a plug-in that could not be loaded or initialised, or no\n"
+           "plug-in at all; the evaluations still run).\n";
 }
 
 } // namespace fmxhost

@@ -136,6 +136,10 @@ int32_t defaultEncoding() {
     return codecs::defaultEncoding();
 }
 
+void observePluginEvaluations(EvaluationObserver observer) {
+    controls().evaluationObserver = std::move(observer);
+}
+
 void resetControls() {
     detail::Controls& c = controls();
     c.calls = 0;
@@ -146,6 +150,7 @@ void resetControls() {
     c.escapedExceptions = 0;
     c.refusals.clear();
     c.log.clear();
+    c.evaluationObserver = nullptr;
     codecs::setDefaultEncoding(codecs::kWindows1252);
 }
 

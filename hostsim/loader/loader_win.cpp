@@ -59,8 +59,7 @@ void checkFile(const std::filesystem::path& path) {
         fail(path, "no such file or folder");
     }
     if (!std::filesystem::is_regular_file(path, error) || !isPluginPath(path)) {
-        fail(path,
-             std::string("not a plug-in file (a file named <name>") + kPluginExtensionName + ")");
+        fail(path, "not a plug-in file (" + pluginForm() + ")");
     }
 }
 
@@ -84,6 +83,10 @@ FMX_ExternCallProc findEntryPoint(const std::filesystem::path& path, HMODULE mod
 }
 
 } // namespace
+
+std::string pluginForm() {
+    return std::string("a file named <name>") + kPluginExtensionName;
+}
 
 bool isPluginPath(const std::filesystem::path& path) {
     return sameExtension(path.extension().wstring(), kPluginExtension);
