@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -207,17 +206,31 @@ TEST(DocsExamples, AMalformedBlockIsAnErrorThatNamesItsLine) {
 
 using OptionSet = std::set<std::string>;
 
+// The first word of text, when it is an option ("-e", "--plugins").
+std::string optionIn(const std::string& text) {
+    const std::string word = text.substr(0, text.find(' '));
+    return word.size() > 1 && word[0] == '-' ? word : std::string();
+}
+
+void addOption(OptionSet& options, const std::string& text) {
+    const std::string option = optionIn(text);
+    if (!option.empty()) {
+        options.insert(option);
+    }
+}
+
 // The options that lines of the form "  -e, --eval EXPRESSION   what it does" introduce.
 OptionSet helpOptions(const std::string& help) {
     OptionSet options;
-    const std::regex option(R"((^|, )(--?[a-z][a-z-]*))");
     for (const std::string& line : linesOf(help)) {
         if (line.rfind("  -", 0) != 0) {
             continue;
         }
         const std::string head = line.substr(2, line.find("  ", 2) - 2);
-        for (std::sregex_iterator it(head.begin(), head.end(), option), end; it != end; ++it) {
-            options.insert((*it)[2]);
+        for (std::size_t at = 0; at != std::string::npos;) {
+            const std::size_t comma = head.find(", ", at);
+            addOption(options, head.substr(at, comma - at));
+            at = comma == std::string::npos ? comma : comma + 2;
         }
     }
     return options;
@@ -225,10 +238,15 @@ OptionSet helpOptions(const std::string& help) {
 
 // The options that the manual page sets in bold: \fB\-\-plugins\fR.
 OptionSet manPageOptions(const std::string& page) {
+    const std::string open = "\\fB\\-", close = "\\fR", dash = "\\-";
     OptionSet options;
-    const std::regex bold(R"(\\fB((\\-)+[a-z][a-z-]*)\\fR)");
-    for (std::sregex_iterator it(page.begin(), page.end(), bold), end; it != end; ++it) {
-        options.insert(std::regex_replace((*it)[1].str(), std::regex(R"(\\-)"), "-"));
+    for (std::size_t at = page.find(open); at != std::string::npos; at = page.find(open, at)) {
+        at += open.size() - dash.size();
+        std::string bold = page.substr(at, page.find(close, at) - at);
+        for (std::size_t d = bold.find(dash); d != std::string::npos; d = bold.find(dash, d)) {
+            bold.replace(d, dash.size(), "-");
+        }
+        addOption(options, bold);
     }
     return options;
 }
@@ -236,15 +254,16 @@ OptionSet manPageOptions(const std::string& page) {
 // The options that the rows of the manual's table of options name: | `--plugins PATH` | ... |.
 OptionSet manualOptions(const std::string& manual) {
     OptionSet options;
-    const std::regex code(R"(`(--?[a-z][a-z-]*)[^`]*`)");
     bool inOptions = false;
     for (const std::string& line : linesOf(manual)) {
         if (line.rfind("## ", 0) == 0) {
             inOptions = line == "## Options";
         } else if (inOptions && line.rfind("| `-", 0) == 0) {
             const std::string cell = line.substr(0, line.find(" |", 1));
-            for (std::sregex_iterator it(cell.begin(), cell.end(), code), end; it != end; ++it) {
-                options.insert((*it)[1]);
+            for (std::size_t open = cell.find('`'); open != std::string::npos;) {
+                const std::size_t close = cell.find('`', open + 1);
+                addOption(options, cell.substr(open + 1, close - open - 1));
+                open = close == std::string::npos ? close : cell.find('`', close + 1);
             }
         }
     }
