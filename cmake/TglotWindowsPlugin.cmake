@@ -34,5 +34,7 @@ function(tglot_windows_plugin target)
     # DWARF-2 unwinding: the plug-in's own unwinder must know its tables (see the file).
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win/unwind_tables.cpp)
   endif()
-  target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols)
+  # No link time in the headers, so that the same sources give the same bytes (the release's
+  # check builds twice and compares).
+  target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols -Wl,--no-insert-timestamp)
 endfunction()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test suite: each preset's CMake workflow
-# in turn (configure, build, test), then a check that configuring it again leaves nothing to
-# rebuild. Every step runs even when one before it failed; the end is one line per step and a
-# count, and the exit status is non-zero when any step failed.
+# in turn (configure, build, test) with a check that configuring it again leaves nothing to
+# rebuild, then the release check. Every step runs even when one before it failed; the end is
+# one line per step and a count, and the exit status is non-zero when any step failed.
 #
 # A new preset is one more name in `presets`; a new check, a function named in `checks`.
 set -uo pipefail
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 source scripts/settings.sh
 
 presets=(native sanitize win32 win64)
-checks=()
+checks=(release)
 
 bash scripts/install-deps.sh || exit
 
@@ -25,6 +25,11 @@ reconfigure_builds_nothing() {
     echo "$plan" >&2
     return 1
   fi
+}
+
+# The release archive, built twice from HEAD in two folders: what it holds, and the same bytes.
+release() {
+  bash scripts/check-release.sh
 }
 
 run_preset() {

@@ -1,9 +1,11 @@
 // The FM_ExprEnv_ functions: evaluation from inside a plug-in's call, which continues that call's
-// nesting and leaves its outcome (the "?" text on failure) in the result value, and the
+// nesting, is reported to the host's evaluation observer, and leaves its outcome (the "?" text on
+// failure) in the result value, and the
 // class-level registration calls, decided by the registry.
 #include "boundary.h"
 #include "evaluator.h"
 #include "host_objects.h"
+#include "host_state.h"
 #include "registry.h"
 
 #include <string>
@@ -37,6 +39,7 @@ int16_t FM_ExprEnv_Evaluate(const FMX_ExprEnv* self, const FMX_Text* expression,
         const HostText& text = host(expression);
         HostData& target = host(result);
         const hostsim::Outcome outcome = evaluateAt(text.units, env.depth);
+        reportPluginEvaluation(text.units, outcome);
         storeValue(target, outcome.value);
         return outcome.code;
     });

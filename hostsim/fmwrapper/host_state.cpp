@@ -1,4 +1,5 @@
-// The host's process-wide controls and the fault injection that every counted FM_ call passes.
+// The host's process-wide controls, the fault injection that every counted FM_ call passes, and
+// the reports of plug-ins' evaluations.
 #include "host_state.h"
 
 #include <utility>
@@ -17,6 +18,13 @@ void arm(std::set<std::uint64_t> calls, std::optional<std::uint64_t> from, std::
     c.failCode = code;
     c.failAtCalls = std::move(calls);
     c.failFromCall = from;
+}
+
+void reportPluginEvaluation(std::u16string_view expression, const Outcome& outcome) {
+    const EvaluationObserver& observer = controls().evaluationObserver;
+    if (observer) {
+        observer(PluginEvaluation{std::u16string(expression), outcome});
+    }
 }
 
 bool takeInjectedFailure(std::int32_t& code) noexcept {

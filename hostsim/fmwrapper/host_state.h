@@ -1,7 +1,7 @@
 // The host's process-wide controls: the count of FM_ calls and the armed injected failures,
-// the settings (host version), the count of exceptions that reached the host, and the refusals
-// and log of the registry. The host runs one call at a time on its calling thread, as plug-ins
-// expect, so none of this is locked.
+// the settings (host version), the count of exceptions that reached the host, the refusals
+// and log of the registry, and the observer of plug-ins' evaluations. The host runs one call at a
+// time on its calling thread, as plug-ins expect, so none of this is locked.
 #ifndef TGLOT_HOSTSIM_FMWRAPPER_HOST_STATE_H
 #define TGLOT_HOSTSIM_FMWRAPPER_HOST_STATE_H
 
@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace hostsim::detail {
@@ -27,12 +28,16 @@ struct Controls {
     std::uint64_t escapedExceptions = 0;
     std::map<std::int16_t, std::int16_t> refusals; // function number to the answer given
     std::vector<RegistryEvent> log;
+    EvaluationObserver evaluationObserver;
 };
 
 Controls& controls();
 
 // Arms a new plan of failures: the count starts again and nothing has failed yet.
 void arm(std::set<std::uint64_t> calls, std::optional<std::uint64_t> from, std::int32_t code);
+
+// Hands a plug-in's evaluation to the observer, when there is one.
+void reportPluginEvaluation(std::u16string_view expression, const Outcome& outcome);
 
 // Counts one FM_ call; true when it is an armed one, which then fails with `code`.
 bool takeInjectedFailure(std::int32_t& code) noexcept;

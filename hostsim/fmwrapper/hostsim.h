@@ -9,6 +9,7 @@
 #include "../../shell/host/fmx_host.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,6 +137,18 @@ FMX_HOST_API LiveCounts liveObjects();
 FMX_HOST_API uint64_t escapedExceptions();
 FMX_HOST_API void noteEscapedException();
 
+// A calculation that a plug-in asked the host to evaluate (FM_ExprEnv_Evaluate) and its outcome,
+// as the plug-in then finds it in its result value.
+struct PluginEvaluation {
+    std::u16string expression;
+    Outcome outcome;
+};
+// Called after each evaluation that a plug-in asks for, before the plug-in sees the outcome, so
+// that a user can watch what a plug-in hands to the host (fmxhost's --trace). An empty function
+// stops the reports. An observer that throws fails that evaluation's FM_ call with code 2.
+using EvaluationObserver = std::function<void(const PluginEvaluation&)>;
+FMX_HOST_API void observePluginEvaluations(EvaluationObserver observer);
+
 // Settings: the interface version that loaders announce on initialise (default 50) and the
 // encoding, 1 to 36, that encoding 0 stands for (default 3, windows-1252).
 FMX_HOST_API void setHostVersion(int16_t version);
@@ -144,7 +157,8 @@ FMX_HOST_API void setDefaultEncoding(int32_t encoding);
 FMX_HOST_API int32_t defaultEncoding();
 
 // Back to the state of a fresh host: no refusals, no armed failure, empty log, default
-// settings, escaped-exception count zero. Registrations stay; they belong to the loaded plug-ins.
+// settings, escaped-exception count zero, no evaluation observer. Registrations stay; they belong
+// to the loaded plug-ins.
 FMX_HOST_API void resetControls();
 
 } // namespace hostsim

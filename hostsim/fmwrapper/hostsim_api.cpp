@@ -161,6 +161,10 @@ int32_t defaultEncoding() {
     return codecs::defaultEncoding();
 }
 
+void observePluginEvaluations(EvaluationObserver observer) {
+    controls().evaluationObserver = std::move(observer);
+}
+
 void resetControls() {
     detail::arm({}, std::nullopt, FMX_ErrorGeneral);
     detail::Controls& c = controls();
@@ -168,6 +172,7 @@ void resetControls() {
     c.escapedExceptions = 0;
     c.refusals.clear();
     clearRegistrationLog();
+    c.evaluationObserver = nullptr;
     codecs::setDefaultEncoding(codecs::kWindows1252);
 }
 

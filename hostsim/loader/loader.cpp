@@ -13,10 +13,6 @@
 #include <system_error>
 #include <utility>
 
-#ifndef TGLOT_BUILD_PLUGIN_DIR
-#error "TGLOT_BUILD_PLUGIN_DIR names the build's plug-in folder"
-#endif
-
 namespace hostsim {
 
 namespace {
@@ -24,6 +20,9 @@ namespace {
 constexpr uint32_t kStringCapacity = 1024;
 constexpr std::size_t kPluginIdLength = 4;
 constexpr const char* kPluginFolderVariable = "TGLOT_PLUGIN_DIR";
+// The default plug-in folder's name; it lies beside the program's own folder (bin), in the build
+// as in an installation.
+constexpr const char* kPluginFolderName = "plugins";
 
 using FunctionKey = std::pair<std::string, int16_t>;
 
@@ -317,7 +316,7 @@ std::filesystem::path defaultPluginFolder() {
     if (override != nullptr && *override != '\0') {
         return override;
     }
-    return TGLOT_BUILD_PLUGIN_DIR;
+    return detail::programFolder().parent_path() / kPluginFolderName;
 }
 
 } // namespace hostsim

@@ -141,8 +141,14 @@ private:
 // a `.fmx` / `.fmx64` file on Windows); it may still fail to load.
 bool isPluginPath(const std::filesystem::path& path);
 
-// The build's plug-in folder, where fmxhost looks by default; the environment variable
-// TGLOT_PLUGIN_DIR, when set and not empty, takes its place.
+// What a plug-in of this platform looks like, for messages: "a folder named <name>.fmplugin" on
+// Linux, "a file named <name>.fmx" (".fmx64" in a 64-bit host) on Windows.
+std::string pluginForm();
+
+// Where fmxhost looks by default: the folder `plugins` beside the program's own folder, which is
+// the build's plug-in folder for the programs of a build (bin/ and plugins/ side by side) and
+// <prefix>/plugins for an installed fmxhost. The environment variable TGLOT_PLUGIN_DIR, when set
+// and not empty, takes its place.
 std::filesystem::path defaultPluginFolder();
 
 } // namespace hostsim

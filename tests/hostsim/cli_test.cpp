@@ -422,6 +422,8 @@ TEST_F(FmxhostTest, InfoListsThePluginsAndTheirFunctions) {
     EXPECT_EQ(run.out.find("not read"), std::string::npos) << "--info alone reads no input";
 }
 
+// A loading error is reported when it happens; the evaluations still run, and the exit status
+// says that something did not load.
 TEST_F(FmxhostTest, APluginThatCannotBeLoadedIsReportedAndTheOthersWork) {
     const fs::path folder = folderWithABrokenPlugin();
     const std::string problem = pluginPath(folder, "Broken").string() + ": not a loadable module";
@@ -430,15 +432,83 @@ TEST_F(FmxhostTest, APluginThatCannotBeLoadedIsReportedAndTheOthersWork) {
          {"--plugins", folder.string(), "-e", R"(External("Probe_Echo";"x"))"},
          "",
          "x\n",
-         0,
+         2,
          problem},
         {"--info lists the problem",
          {"--plugins", folder.string(), "--info"},
          "",
          "problem: " + problem,
-         0,
+         2,
          problem,
          true},
+    });
+}
+
+TEST_F(FmxhostTest, APluginThatRefusesToInitialiseOrAFolderWithoutPluginsIsALoadingError) {
+    const fs::path empty = scratch_ / "empty";
+    fs::create_directories(empty);
+    const std::string probe = "--plugins=" + probePath().string();
+    check({
+        {"an empty folder",
+         {"--plugins", empty.string(), "-e", "1"},
+         "",
+         "1\n",
+         2,
+         empty.string() + ": no plug-in found (a plug-in is a " +
+             (tglot_test::argumentsAreBytes() ? "folder" : "file") + " named <name>."},
+        {"host version 0, which the probe accepts and Transglot refuses",
+         {"--host-version", "0", "--info"},
+         "",
+         "  options:     PRBE1nnYnnn\n",
+         2,
+         "(Korvane Transglot Plug-In): refused to initialise (answered -1); skipped",
+         true},
+        {"the probe alone accepts it", {probe, "--host-version", "0", "-e", "1"}, "", "1\n", 0, ""},
+    });
+}
+
+// TGlot_External hands the host an External call; --trace shows it, with what came of it.
+TEST_F(FmxhostTest, TraceReportsEachEvaluationThatAPluginAsksFor) {
+    const fs::path transglot = pluginPath(pluginDir(), "Transglot");
+    if (!fs::exists(transglot)) {
+        GTEST_SKIP() << "the Transglot plug-in is not built";
+    }
+    const std::string hex = "TGlot_External ( \"Probe_Hex\" ; \"\xC3\xA9\" ; \"utf8\" )";
+    const std::string trace =
+        "fmxhost: trace: External ( \"Probe_Hex\" ; \"\xE2\x88\x9A\xC2\xA9\" )";
+    check({
+        {"a text result",
+         {"--trace", "-e", hex},
+         "",
+         "221A 00A9\n",
+         0,
+         trace + " => \"221A 00A9\""},
+        {"as code units",
+         {"--trace", "--units", "-e", hex},
+         "",
+         "U+0032 U+0032 U+0031 U+0041 U+0020 U+0030 U+0030 U+0041 U+0039\n",
+         0,
+         trace + " => U+0032 U+0032 U+0031 U+0041"},
+        {"a number result",
+         {"--trace", "-e", "TGlot_External ( \"Probe_Number\" ; \"ab\" ; \"utf8\" )"},
+         "",
+         "2\n",
+         0,
+         "fmxhost: trace: External ( \"Probe_Number\" ; \"ab\" ) => 2"},
+        {"a failed evaluation, which TGlot_External answers with ?",
+         {"--trace", "-e", R"(TGlot_External ( "Nonesuch" ; "a\"b" ; "utf8" ))"},
+         "",
+         "?\n",
+         0,
+         R"(fmxhost: trace: External ( "Nonesuch" ; "a\"b" ) => failed with code 31: )"
+         R"(External: no plug-in function named "Nonesuch")"},
+        {"nothing without --trace", {"-e", hex}, "", "221A 00A9\n", 0, ""},
+        {"a calculation of fmxhost's own is no plug-in's",
+         {"--trace", "-e", R"(External ( "Probe_Echo" ; "x" ))"},
+         "",
+         "x\n",
+         0,
+         ""},
     });
 }
 

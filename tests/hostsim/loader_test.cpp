@@ -385,15 +385,18 @@ TEST_F(LoaderTest, AFolderThatIsMissingOrNoFolderIsALoadError) {
     }
 }
 
-TEST_F(LoaderTest, TheDefaultPluginFolderIsTheBuildsUnlessTheEnvironmentSaysOtherwise) {
+// The test program lies in the build's bin folder, as fmxhost does.
+TEST_F(LoaderTest, TheDefaultPluginFolderIsBesideTheProgramsUnlessTheEnvironmentSaysOtherwise) {
     const char* saved = std::getenv("TGLOT_PLUGIN_DIR");
     const std::string restore = saved != nullptr ? saved : "";
     setEnvironment("TGLOT_PLUGIN_DIR", "/elsewhere/plugins");
     EXPECT_EQ(hostsim::defaultPluginFolder(), fs::path("/elsewhere/plugins"));
     setEnvironment("TGLOT_PLUGIN_DIR", "");
-    EXPECT_EQ(hostsim::defaultPluginFolder(), fs::path(TGLOT_BUILD_PLUGIN_DIR));
+    EXPECT_TRUE(fs::equivalent(hostsim::defaultPluginFolder(), TGLOT_BUILD_PLUGIN_DIR))
+        << hostsim::defaultPluginFolder();
     unsetEnvironment("TGLOT_PLUGIN_DIR");
-    EXPECT_EQ(hostsim::defaultPluginFolder(), fs::path(TGLOT_BUILD_PLUGIN_DIR));
+    EXPECT_TRUE(fs::equivalent(hostsim::defaultPluginFolder(), TGLOT_BUILD_PLUGIN_DIR))
+        << hostsim::defaultPluginFolder();
     if (saved != nullptr) {
         setEnvironment("TGLOT_PLUGIN_DIR", restore.c_str());
     }
