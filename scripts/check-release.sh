@@ -12,7 +12,9 @@ done
 
 files=(dist/SHA256SUMS src/build/release-win32/plugins/Transglot.fmx
        src/build/release-win64/plugins/Transglot.fmx64)
-files+=($(cd build/release-check-a && ls dist/*.zip))
+for archive in build/release-check-a/dist/*.zip; do
+  files+=("dist/${archive##*/}")
+done
 for file in "${files[@]}"; do
   cmp "build/release-check-a/$file" "build/release-check-b/$file"
 done

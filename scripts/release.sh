@@ -56,10 +56,10 @@ python3 scripts/release_archive.py write "$dist/$archive" "$SOURCE_DATE_EPOCH" "
 
 echo "release of $commit: $(cd "$dist" && realpath --relative-to="$root" "$PWD")/$archive"
 python3 scripts/release_archive.py check "$dist/$archive" "${entries[@]%%=*}"
-held=$(ls -A "$dist" | sort)
-expected=$(printf '%s\n' "$archive" SHA256SUMS | sort)
+held=$(find "$dist" -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')
+expected=$(printf '%s\n' "$archive" SHA256SUMS | sort | tr '\n' ' ')
 if [ "$held" != "$expected" ]; then
-  echo "release: $dist holds" $held "but should hold exactly" $expected >&2
+  echo "release: $dist holds $held but should hold exactly $expected" >&2
   exit 1
 fi
 (cd "$dist" && sha256sum --check --quiet SHA256SUMS)

@@ -6,7 +6,7 @@
 #
 # A new preset is one more name in `presets`; a new check, a function named in `checks`.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit
 source scripts/settings.sh
 
 presets=(native sanitize win32 win64)

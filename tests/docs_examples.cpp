@@ -1,6 +1,7 @@
 // Reading the documentation's examples out of its markdown (the form is docs/README.md's).
 #include "docs_examples.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -9,7 +10,7 @@ namespace tglot_docs {
 
 namespace {
 
-constexpr std::string_view kFence = "```";
+constexpr std::string_view kFence = "```"; // the shortest fence
 constexpr std::string_view kExampleInfo = "fmx";
 constexpr std::string_view kResultMark = "\xE2\x86\x92"; // →
 constexpr std::string_view kFailureWord = "error: ";
@@ -68,10 +69,16 @@ public:
     Reader(std::string source, std::string build)
         : source_(std::move(source)), build_(std::move(build)) {}
 
+    // A fence is a run of three or more backticks; the block it opens ends at a line of as many
+    // backticks or more and nothing else, so a shorter or tagged run inside it is content.
     void take(std::string_view line, int number) {
         number_ = number;
-        if (startsWith(line, kFence)) {
-            fence(trimmed(line.substr(kFence.size())));
+        const std::size_t ticks = std::min(line.find_first_not_of('`'), line.size());
+        const std::string_view info = trimmed(line.substr(ticks));
+        if (!inFence_ && ticks >= kFence.size()) {
+            open(info, ticks);
+        } else if (inFence_ && ticks >= fenceTicks_ && info.empty()) {
+            close();
         } else if (inExamples_ && !trimmed(line).empty()) {
             exampleLine(line);
         }
@@ -89,13 +96,14 @@ private:
         throw FormatError(source_ + ":" + std::to_string(line) + ": " + what);
     }
 
-    void fence(std::string_view info) {
-        if (inFence_) {
-            endExpression();
-            inFence_ = inExamples_ = false;
-            return;
-        }
+    void close() {
+        endExpression();
+        inFence_ = inExamples_ = false;
+    }
+
+    void open(std::string_view info, std::size_t ticks) {
         inFence_ = true;
+        fenceTicks_ = ticks;
         openedAt_ = number_;
         const std::vector<std::string> parts = words(info);
         inExamples_ = !parts.empty() && parts[0] == kExampleInfo;
@@ -145,6 +153,7 @@ private:
     std::string build_;
     int number_ = 0;
     int openedAt_ = 0;
+    std::size_t fenceTicks_ = 0;
     bool inFence_ = false;
     bool inExamples_ = false;
     std::optional<Example> pending_;

@@ -144,9 +144,11 @@ TEST(DocsExamples, AreReadAsTheFormSays) {
                                  "Nope ( 1 )\n"
                                  "\xE2\x86\x92 error: Unknown function\n"
                                  "```\n"
-                                 "```sh\n"
-                                 "not an example\n"
-                                 "```\n";
+                                 "````markdown\n"
+                                 "```fmx\n"
+                                 "shown, not run\n"
+                                 "```\n"
+                                 "````\n";
     const std::vector<Block> blocks = tglot_docs::readExamples(markdown, "t.md", "windows");
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_EQ(blocks[0].line, 2);
