@@ -23,7 +23,8 @@
 // back as given: a text holding U+0000 among them, since its bytes end there and read back
 // short. A number arrives as its text and comes back as text. The result carries the locale of
 // parameter 0. It cannot undo what was lost when the bytes were read (a U+FFFD, a "?"), a
-// mis-read through a multi-byte encoding, or a text of which only a part was mis-read, since the
+// mis-read through a multi-byte encoding (none is a default candidate, and such a read loses
+// every byte outside its own sequences), or a text of which only a part was mis-read, since the
 // whole text must write as valid UTF-8. Every failure of the host layer is answered with the
 // shell's handler code; every object and buffer of the call is released on every way out.
 #include "repair.h"
@@ -191,30 +192,30 @@ bool HoldsHighByte(const char* bytes, fmx::uint32 length) {
     });
 }
 
-// What one candidate makes of the text: `bytes` holds the `length` bytes that it writes for the
-// text when it passes, and stays null when it does not. kSBErrNoBuffer when no byte buffer can
-// be had.
-fmx::int16 TryCandidate(const fmx::Text& text, fmx::int16 encoding, std::unique_ptr<char[]>& bytes,
-                        fmx::uint32& length) {
-    std::unique_ptr<char[]> written = SBNewTextBytes(text, encoding, length);
-    if (!written) {
-        return kSBErrNoBuffer;
-    }
-    if (WritesExactly(text, encoding, written.get(), length) &&
-        HoldsHighByte(written.get(), length) &&
-        are_data_valid(written.get(), static_cast<int>(length), kSBEncodingUtf8) != 0) {
-        bytes = std::move(written);
-    }
-    return kSBNoError;
+// Whether the candidate passes on the text: it writes the text exactly into the buffer of
+// `size` bytes, as `length` bytes that hold a byte of 0x80 or above and are valid UTF-8.
+bool Passes(const fmx::Text& text, fmx::uint32 units, fmx::int16 encoding, char* buffer,
+            fmx::uint32 size, fmx::uint32& length) {
+    text.GetBytes(buffer, size, 0, units, encoding);
+    length = SBByteCount(buffer, size);
+    return WritesExactly(text, encoding, buffer, length) && HoldsHighByte(buffer, length) &&
+           are_data_valid(buffer, static_cast<int>(length), kSBEncodingUtf8) != 0;
 }
 
-// One repair step: the bytes of the first candidate that passes, or null when none does.
+// One repair step: the bytes of the first candidate that passes, `length` of them, or null when
+// none does. The candidates write into one buffer in turn. kSBErrNoBuffer when it cannot be had.
 fmx::int16 FirstPassingBytes(const fmx::Text& text, const Candidates& candidates,
                              std::unique_ptr<char[]>& bytes, fmx::uint32& length) {
-    for (fmx::int16 at = 0; at < candidates.count && !bytes; ++at) {
-        const fmx::int16 error = TryCandidate(text, candidates.encodings[at], bytes, length);
-        if (error != kSBNoError) {
-            return error;
+    const fmx::uint32 units = text.GetSize();
+    fmx::uint32 size = 0;
+    std::unique_ptr<char[]> buffer = SBNewByteBuffer(units, size);
+    if (!buffer) {
+        return kSBErrNoBuffer;
+    }
+    for (fmx::int16 at = 0; at < candidates.count; ++at) {
+        if (Passes(text, units, candidates.encodings[at], buffer.get(), size, length)) {
+            bytes = std::move(buffer);
+            break;
         }
     }
     return kSBNoError;
