@@ -150,30 +150,6 @@ fmx::int16 ReadCandidates(const fmx::DataVect& parameters, Candidates& candidate
     return kSBNoError;
 }
 
-// Windows-1252 wrote the `length` bytes for the text, and the host read them back as `back`,
-// which differs from the text. Whether the text comes back once each undefined control that the
-// host wrote as "?" stands for its own byte; those bytes are restored in place. Every character
-// that windows-1252 writes is one unit and one byte, so the three must be of one length.
-bool RestoresWithUndefinedControls(const fmx::Text& text, const fmx::Text& back, char* bytes,
-                                   fmx::uint32 length) {
-    const fmx::uint32 size = text.GetSize();
-    if (back.GetSize() != size || length != size) {
-        return false;
-    }
-    fmx::unichar16 textUnits[kChunkUnits];
-    fmx::unichar16 backUnits[kChunkUnits];
-    for (fmx::uint32 at = 0; at < size;) {
-        const fmx::uint32 count = std::min(kChunkUnits, size - at);
-        text.GetUnicode(textUnits, at, count);
-        back.GetUnicode(backUnits, at, count);
-        if (!SBRestoreUndefinedControls(textUnits, backUnits, count, bytes + at)) {
-            return false;
-        }
-        at += count;
-    }
-    return true;
-}
-
 // Whether the encoding wrote the text exactly as these bytes: read back in it, they give the
 // text, under the rule of the undefined controls for windows-1252.
 bool WritesExactly(const fmx::Text& text, fmx::int16 encoding, char* bytes, fmx::uint32 length) {
@@ -183,7 +159,7 @@ bool WritesExactly(const fmx::Text& text, fmx::int16 encoding, char* bytes, fmx:
         return true;
     }
     return encoding == kSBEncodingWindows1252 &&
-           RestoresWithUndefinedControls(text, *back, bytes, length);
+           SBRestoreUndefinedControls(text, *back, bytes, length);
 }
 
 bool HoldsHighByte(const char* bytes, fmx::uint32 length) {

@@ -10,12 +10,13 @@
 // value.
 bool SBIsUndefinedControl(fmx::unichar16 unit);
 
-// Takes count units of a text, the units that the host read back from the bytes it wrote for
-// them in windows-1252, and those bytes, one byte a unit. Where the text holds one of the five
-// controls and both the read-back and the byte are "?", the byte becomes the control's own.
-// True when every other unit came back exactly; false at the first that did not, with the bytes
-// before it already changed. A "?" of the text itself stays "?".
-bool SBRestoreUndefinedControls(const fmx::unichar16* text, const fmx::unichar16* back,
-                                fmx::uint32 count, char* bytes);
+// The host wrote the `length` bytes for the text in windows-1252 and read them back as `back`.
+// Where the text holds one of the five controls and both the read-back and the byte are "?", the
+// byte becomes the control's own. True when every other unit came back exactly; false at the
+// first that did not, with the bytes before it already changed, and false when the text, the
+// read-back and the bytes are not of one length, as every character that windows-1252 writes is
+// one unit and one byte. A "?" of the text itself stays "?".
+bool SBRestoreUndefinedControls(const fmx::Text& text, const fmx::Text& back, char* bytes,
+                                fmx::uint32 length);
 
 #endif // TGLOT_FUNCTIONS_UNDEFINED_CONTROLS_H

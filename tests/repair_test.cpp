@@ -1,10 +1,10 @@
 // Tests of TGlot_Repair as a host meets it, in the built plug-in loaded beside the probe: the
 // documented examples, the candidate list and its errors, the limit of eight steps, what it
 // leaves alone, the five undefined controls of windows-1252, a corpus of sentences in many
-// languages mis-read through one and two layers of every default candidate that can hold their
-// bytes, and a failure of every host call, of every call from one on and of every pair of calls.
-// The rule of the undefined controls where a host writes them as "?", which no build of the
-// stand-in does, is tested in undefined_controls_test.cpp.
+// languages mis-read through one layer of every default candidate and two layers of every pair of
+// them, wherever the layers keep the bytes, and a failure of every host call, of every call from
+// one on and of every pair of calls. The rule of the undefined controls where a host writes them as
+// "?", which no build of the stand-in does, is tested in undefined_controls_test.cpp.
 #include "fault_sweep.h"
 #include "functions_support.h"
 
@@ -166,7 +166,7 @@ TEST(TGlotRepair, TheDefaultListIsTheElevenCandidatesInOrder) {
     }
     // Texts that the default list repairs through different candidates, and one it leaves.
     for (const std::u16string& text :
-         {MisRead(u"Zaż\u00F3łć", 19), MisRead(u"Ελληνικά", 31), MisRead(u"ok ok", 4),
+         {MisRead(u"Zażółć", 19), MisRead(u"Ελληνικά", 31), MisRead(u"ok ok", 4),
           MisRead(u"Ärger", 15), MisRead(u"\u00E9", 4) + u"\u65E5"}) {
         SCOPED_TRACE(tglot_test::Hex(text));
         const Outcome byDefault = Repair(text);
@@ -187,7 +187,7 @@ TEST(TGlotRepair, TheDefaultCandidateIsTheHostsEncoding) {
     EXPECT_EQ(asWindows1252.value, Text(misRead));
 }
 
-TEST(TGlotRepair, TheParameterCountIsTheHostsAndTheFunctionsToCheck) {
+TEST(TGlotRepair, WithoutATextTheHostRefusesTheCall) {
     const Outcome none = hostsim::callFunction(u"TGlot_Repair", {});
     EXPECT_NE(none.code, 0) << "the host refuses a call without the text";
 }
