@@ -38,17 +38,15 @@ std::string Problems(const hostsim::PluginSet& set) {
 } // namespace
 
 void LoadPluginFolder() {
-    // Never closed: the plug-ins stay for every input of the process, and the loader's own
-    // shutdown at exit would run after libFuzzer has reported.
-    static hostsim::PluginSet* const set = [] {
+    // Loaded for every input of the process; shut down and unloaded when the process ends.
+    static const std::unique_ptr<hostsim::PluginSet> set = [] {
         std::unique_ptr<hostsim::PluginSet> loaded = hostsim::PluginSet::loadFolder(PluginFolder());
         TGLOT_FUZZ_REQUIRE(loaded->problems().empty(), Problems(*loaded));
         TGLOT_FUZZ_REQUIRE(loaded->plugins().size() == kPluginsInFolder,
                            "plug-ins loaded from " + PluginFolder().u8string() + ": " +
                                std::to_string(loaded->plugins().size()));
-        return loaded.release();
+        return loaded;
     }();
-    (void)set;
 }
 
 bool LiveState::operator==(const LiveState& other) const {

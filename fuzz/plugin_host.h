@@ -10,7 +10,7 @@ namespace tglot_fuzz {
 
 // Loads the plug-in folder (TGLOT_PLUGIN_DIR, or the build's) the first time; aborts with the
 // loader's report when it cannot, or when a plug-in is missing or refused to initialise. The
-// plug-ins stay loaded until the process ends.
+// plug-ins stay loaded until the process ends, and are shut down then.
 void LoadPluginFolder();
 
 // What a call must give back: the live host objects and Core Foundation strings (none in the

@@ -10,6 +10,7 @@ packages=(
   libicu-dev icu-devtools
   googletest libbenchmark-dev
   perl libperl5.36 clang-format
+  clang-14 libclang-rt-14-dev llvm # the fuzz build: clang, libFuzzer, llvm-symbolizer
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64 wine32:i386
