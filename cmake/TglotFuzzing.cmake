@@ -14,4 +14,6 @@ if(NOT TGLOT_SANITIZE)
   message(FATAL_ERROR "The fuzz build runs under the sanitizers: configure it with TGLOT_SANITIZE")
 endif()
 add_compile_options(-fsanitize=fuzzer-no-link)
+# The fuzz targets' runs are the build's tests.
+enable_testing()
 set(TGLOT_FUZZ_SECONDS 60 CACHE STRING "How long the fuzz build's tests run each fuzz target")

@@ -1,8 +1,8 @@
 # Runs one fuzz target for a while, as a test of the fuzz build: libFuzzer starts from the seed
 # corpus, keeps what it finds in a working corpus in the build folder (never in the
 # repository's), and writes any failing input into the artifacts folder. Only the summary is
-# printed: the modules and counters found, the last status line (executions, coverage,
-# features, corpus) and the final statistics; on a finding, the end of the report as well.
+# printed: the modules and counters found, the seed corpus, the final status line (executions,
+# coverage, features, corpus) and the statistics; on a finding, the end of the report as well.
 #
 # cmake -DFUZZER=<program> -DSEEDS=<folder> -DWORK=<folder> -DARTIFACTS=<folder>
 #       -DSECONDS=<n> -P run_fuzzer.cmake
@@ -21,26 +21,20 @@ execute_process(
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output)
 
-string(REPLACE ";" "\\;" output "${output}")
-string(REPLACE "\n" ";" lines "${output}")
-set(summary "")
-set(last_status "")
-foreach(line IN LISTS lines)
-  if(line MATCHES "^INFO: Loaded |^INFO: seed corpus|^stat::|DONE ")
-    string(APPEND summary "${line}\n")
-  elseif(line MATCHES "^#[0-9]+.*cov: ")
-    set(last_status "${line}")
-  endif()
-endforeach()
-message("${summary}last status: ${last_status}")
+# The summary's lines hold no brackets or semicolons, so they can be picked out as a list.
+set(summary_lines "INFO: Loaded [0-9]+ modules +\\([^)]*\\)" "INFO: seed corpus:[^\n]*"
+                  "#[0-9]+\tDONE [^\n]*" "stat::[^\n]*")
+list(JOIN summary_lines "|" summary_pattern)
+string(REGEX MATCHALL "${summary_pattern}" summary "${output}")
+list(JOIN summary "\n" summary)
+message("${summary}")
 if(NOT result EQUAL 0)
-  list(LENGTH lines count)
-  math(EXPR first "${count} - 80")
-  if(first LESS 0)
-    set(first 0)
+  set(tail_length 8000)
+  string(LENGTH "${output}" length)
+  if(length GREATER tail_length)
+    math(EXPR start "${length} - ${tail_length}")
+    string(SUBSTRING "${output}" ${start} -1 output)
   endif()
-  list(SUBLIST lines ${first} 80 tail)
-  list(JOIN tail "\n" tail)
-  message(FATAL_ERROR "${FUZZER} found a failing input (exit ${result}); its report ends:\n"
-                      "${tail}\nThe input is in ${ARTIFACTS}.")
+  message("... the end of the report:\n${output}")
+  message(FATAL_ERROR "${FUZZER} found a failing input (exit ${result}); it is in ${ARTIFACTS}")
 endif()
