@@ -128,23 +128,6 @@ void CheckWriting(int encoding, const std::u16string& text, std::size_t limit) {
     CheckHostGetBytes(encoding, text, static_cast<std::uint32_t>(limit), seen);
 }
 
-std::u16string RestAsUnits(FuzzInput& input) {
-    std::u16string units;
-    while (!input.empty()) {
-        const std::uint8_t low = input.byte();
-        units.push_back(static_cast<char16_t>(low | (input.byte() << 8)));
-    }
-    return units;
-}
-
-std::string RestAsBytes(FuzzInput& input) {
-    std::string bytes;
-    while (!input.empty()) {
-        bytes.push_back(static_cast<char>(input.byte()));
-    }
-    return bytes;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -160,9 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool writeText = input.flag();
     const std::size_t limit = input.byte();
     if (writeText) {
-        CheckWriting(encoding, RestAsUnits(input), limit);
+        CheckWriting(encoding, input.restAsUnits(), limit);
     } else {
-        CheckWriting(encoding, CheckReading(encoding, RestAsBytes(input)), limit);
+        CheckWriting(encoding, CheckReading(encoding, input.restAsBytes()), limit);
     }
     return 0;
 }

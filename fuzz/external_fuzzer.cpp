@@ -111,16 +111,6 @@ bool NameTaken(const std::u16string& name) {
     return answer == hostsim::code::kNameTaken;
 }
 
-char16_t OtherCase(char16_t unit) {
-    if (unit >= u'a' && unit <= u'z') {
-        return static_cast<char16_t>(unit - u'a' + u'A');
-    }
-    if (unit >= u'A' && unit <= u'Z') {
-        return static_cast<char16_t>(unit - u'A' + u'a');
-    }
-    return unit;
-}
-
 struct NameVariant {
     Variant kind = Variant::Same;
     std::u16string name;
@@ -136,7 +126,7 @@ NameVariant DrawVariant(FuzzInput& input, const std::u16string& name) {
     case Variant::OtherCase:
         for (std::size_t i = 0; i < variant.name.size(); ++i) {
             if (((position >> (i % 8)) & 1) != 0) {
-                variant.name[i] = OtherCase(variant.name[i]);
+                variant.name[i] = tglot_fuzz::OtherCase(variant.name[i]);
             }
         }
         break;

@@ -54,13 +54,10 @@ public:
     // the input as raw units.
     std::u16string units() {
         const std::uint8_t length = byte();
-        std::u16string text;
         if (length == kRestLength) {
-            while (!empty()) {
-                text.push_back(rawUnit());
-            }
-            return text;
+            return restAsUnits();
         }
+        std::u16string text;
         for (std::uint8_t i = 0; i < length && !empty(); ++i) {
             text.push_back(unit());
         }
@@ -70,15 +67,29 @@ public:
     // A length byte, then that many bytes; kRestLength takes the rest of the input.
     std::string bytes() {
         const std::uint8_t length = byte();
-        const std::size_t left = size_ - std::min(position_, size_);
-        const std::size_t count =
-            length == kRestLength ? left : std::min<std::size_t>(length, left);
+        return take(length == kRestLength ? left() : std::min<std::size_t>(length, left()));
+    }
+
+    // The rest of the input as raw code units, low byte first.
+    std::u16string restAsUnits() {
+        std::u16string text;
+        while (!empty()) {
+            text.push_back(rawUnit());
+        }
+        return text;
+    }
+
+    std::string restAsBytes() { return take(left()); }
+
+private:
+    std::size_t left() const { return size_ - std::min(position_, size_); }
+
+    std::string take(std::size_t count) {
         std::string taken(reinterpret_cast<const char*>(data_ + position_), count);
         position_ += count;
         return taken;
     }
 
-private:
     char16_t rawUnit() {
         const std::uint8_t low = byte();
         return static_cast<char16_t>(low | (byte() << 8));

@@ -21,7 +21,13 @@ constexpr int kMostBlanks = 3;
 enum class TextKind { Units, EncodedBytes };
 enum class ValueKind { Text, EncodingName, Number, Count };
 
-char16_t FlippedCase(char16_t unit) {
+} // namespace
+
+std::string DrawLocale(FuzzInput& input) {
+    return kLocales[input.below(kLocales.size())];
+}
+
+char16_t OtherCase(char16_t unit) {
     if (unit >= u'a' && unit <= u'z') {
         return static_cast<char16_t>(unit - u'a' + u'A');
     }
@@ -29,12 +35,6 @@ char16_t FlippedCase(char16_t unit) {
         return static_cast<char16_t>(unit - u'A' + u'a');
     }
     return unit;
-}
-
-} // namespace
-
-std::string DrawLocale(FuzzInput& input) {
-    return kLocales[input.below(kLocales.size())];
 }
 
 std::string DrawDecimal(FuzzInput& input) {
@@ -63,7 +63,7 @@ std::u16string DrawEncodingName(FuzzInput& input) {
     const std::uint8_t caseMask = input.byte();
     for (std::size_t i = 0; i < units.size(); ++i) {
         if ((caseMask >> (i % 8)) & 1) {
-            units[i] = FlippedCase(units[i]);
+            units[i] = OtherCase(units[i]);
         }
     }
     const std::uint8_t blanks = input.byte();

@@ -15,6 +15,9 @@ namespace tglot_fuzz {
 
 std::string DrawLocale(FuzzInput& input);
 
+// An ASCII letter in the other case; any other unit unchanged.
+char16_t OtherCase(char16_t unit);
+
 // A number in the host's canonical decimal form (no leading zeros, no trailing fraction
 // zeros, no "-0"), so that its text is exactly what a function reads.
 std::string DrawDecimal(FuzzInput& input);

@@ -10,11 +10,12 @@
 // The generator takes the registered functions from the host when the target starts, with their
 // parameter counts, so that a function added to a plug-in is called without a change here.
 //
-// Input: flags (bit 0 arms a failure, bit 1 picks its code 1 or 2, bit 2 takes the rest as raw
-// code units), the failing call's number less one, then the generator's choices.
+// Input: the injected failure (injected_failure.h), the mode (bit 0: the rest of the input is the
+// calculation, as raw code units, low byte first), then the generator's choices.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "host_values.h"
+#include "injected_failure.h"
 #include "plugin_host.h"
 #include "show.h"
 
@@ -32,9 +33,7 @@ namespace {
 
 using tglot_fuzz::FuzzInput;
 
-constexpr std::uint8_t kArmFailure = 1;
-constexpr std::uint8_t kOutOfMemoryFailure = 2;
-constexpr std::uint8_t kRawCalculation = 4;
+constexpr std::uint8_t kRawCalculation = 1;
 
 // Code and Probe_Hex make a text five or six times longer at each call, so deeper nesting mostly
 // measures the host's speed on long texts; the nesting limit is met through raw calculations.
@@ -145,10 +144,10 @@ private:
 
     std::u16string word() {
         std::u16string chosen = gWords[input_.below(gWords.size())];
-        const std::uint8_t upper = input_.byte();
+        const std::uint8_t flips = input_.byte();
         for (std::size_t i = 0; i < chosen.size(); ++i) {
-            if (((upper >> (i % 8)) & 1) != 0 && chosen[i] >= u'a' && chosen[i] <= u'z') {
-                chosen[i] = static_cast<char16_t>(chosen[i] - u'a' + u'A');
+            if (((flips >> (i % 8)) & 1) != 0) {
+                chosen[i] = tglot_fuzz::OtherCase(chosen[i]);
             }
         }
         return chosen;
@@ -202,15 +201,6 @@ private:
     std::u16string out_;
 };
 
-std::u16string RawCalculation(FuzzInput& input) {
-    std::u16string units;
-    while (!input.empty()) {
-        const std::uint8_t low = input.byte();
-        units.push_back(static_cast<char16_t>(low | (input.byte() << 8)));
-    }
-    return units;
-}
-
 bool SameOutcome(const hostsim::Outcome& a, const hostsim::Outcome& b) {
     return a.code == b.code && a.value == b.value && a.message == b.message;
 }
@@ -226,26 +216,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput input(data, size);
     hostsim::resetControls();
-    const std::uint8_t flags = input.byte();
-    const std::uint64_t failingCall = std::uint64_t{input.byte()} + 1;
-    const std::int32_t failureCode =
-        (flags & kOutOfMemoryFailure) != 0 ? FMX_ErrorOutOfMemory : FMX_ErrorGeneral;
-    const std::u16string calculation =
-        (flags & kRawCalculation) != 0 ? RawCalculation(input) : CalculationWriter(input).write();
+    const tglot_fuzz::InjectedFailure failure = tglot_fuzz::DrawFailure(input);
+    const std::u16string calculation = (input.byte() & kRawCalculation) != 0
+                                           ? input.restAsUnits()
+                                           : CalculationWriter(input).write();
 
     const tglot_fuzz::LiveState before = tglot_fuzz::CurrentLiveState();
-    const bool armed = (flags & kArmFailure) != 0;
-    if (armed) {
-        hostsim::failNthCall(failingCall, failureCode);
-    }
+    tglot_fuzz::Arm(failure);
     const hostsim::Outcome outcome = hostsim::evaluate(calculation);
-    const bool failed = hostsim::injectedFailureHappened();
-    hostsim::failNthCall(0, FMX_ErrorGeneral);
+    const bool failed = tglot_fuzz::Disarm();
     const tglot_fuzz::LiveState after = tglot_fuzz::CurrentLiveState();
 
     const auto seen = [&] {
         return tglot_fuzz::Readable(calculation) + " gave " + tglot_fuzz::Show(outcome) +
-               (failed ? " with call " + std::to_string(failingCall) + " failing" : "");
+               (failed ? " with call " + std::to_string(failure.call) + " failing" : "");
     };
     TGLOT_FUZZ_TRACE(seen());
     TGLOT_FUZZ_REQUIRE(after == before,

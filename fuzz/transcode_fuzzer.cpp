@@ -5,12 +5,12 @@
 // reference model's, or, when the injected failure took a call, the failed calculation; the
 // host's live objects must be back where they were and no exception may reach the host.
 //
-// Input: flags (bit 0 arms a failure, bit 1 picks its code 1 or 2), the failing call's number
-// less one, the default encoding (mod 37; 0 keeps windows-1252), the parameter count (mod 7),
-// then each parameter as host_values.h draws it.
+// Input: the injected failure (injected_failure.h), the default encoding (mod 37; 0 keeps
+// windows-1252), the parameter count (mod 7), then each parameter as host_values.h draws it.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "host_values.h"
+#include "injected_failure.h"
 #include "plugin_host.h"
 #include "reference.h"
 #include "show.h"
@@ -28,24 +28,6 @@ namespace {
 using tglot_fuzz::FuzzInput;
 
 constexpr std::size_t kMostParameters = 6;
-constexpr std::uint8_t kArmFailure = 1;
-constexpr std::uint8_t kOutOfMemoryFailure = 2;
-
-struct InjectedFailure {
-    bool armed = false;
-    std::uint64_t call = 0;
-    std::int32_t code = 0;
-};
-
-InjectedFailure DrawFailure(FuzzInput& input) {
-    const std::uint8_t flags = input.byte();
-    InjectedFailure failure;
-    failure.armed = (flags & kArmFailure) != 0;
-    failure.code = (flags & kOutOfMemoryFailure) != 0 ? FMX_ErrorOutOfMemory : FMX_ErrorGeneral;
-    failure.call = std::uint64_t{input.byte()} + 1;
-    return failure;
-}
-
 void SetDefaultEncoding(FuzzInput& input) {
     const int encoding = static_cast<int>(input.below(hostsim::codecs::kEncodingCount));
     if (encoding != 0) {
@@ -63,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInput input(data, size);
     hostsim::resetControls();
-    const InjectedFailure failure = DrawFailure(input);
+    const tglot_fuzz::InjectedFailure failure = tglot_fuzz::DrawFailure(input);
     SetDefaultEncoding(input);
     std::vector<hostsim::Value> parameters(input.below(kMostParameters + 1));
     for (hostsim::Value& parameter : parameters) {
@@ -72,12 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const hostsim::Value expected = tglot_fuzz::ReferenceTranscode(parameters);
 
     const tglot_fuzz::LiveState before = tglot_fuzz::CurrentLiveState();
-    if (failure.armed) {
-        hostsim::failNthCall(failure.call, failure.code);
-    }
+    tglot_fuzz::Arm(failure);
     const hostsim::Outcome outcome = hostsim::callFunction(u"TGlot_Transcode", parameters);
-    const bool failed = hostsim::injectedFailureHappened();
-    hostsim::failNthCall(0, FMX_ErrorGeneral);
+    const bool failed = tglot_fuzz::Disarm();
     const tglot_fuzz::LiveState after = tglot_fuzz::CurrentLiveState();
     hostsim::resetControls();
 
