@@ -10,7 +10,8 @@
 // the registry, which refuses to register a second function under a name that matches. The
 // variants whose answer is known beforehand are checked against it as well: the name itself and
 // the name with ASCII letters in the other case match; a unit inserted or deleted never does,
-// since case folding gives every unit at least one unit.
+// since the host's folding gives no character an empty folding, so the two names fold to
+// different lengths.
 //
 // Input: the name (FuzzInput::units), the variant (kind, position, the inserted unit or the
 // case mask), the parameter count (3 unless the byte is at least kOtherCountByte, then mod 7),
@@ -30,7 +31,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +49,8 @@ constexpr std::uint8_t kJunkEncodingByte = 0xF0;
 constexpr char kPluginId[] = "FUZZ";
 constexpr fmx::int16 kRecorderId = 1;
 constexpr fmx::int16 kScratchId = 2;
+constexpr fmx::int16 kLeastParameters = 0;
+constexpr fmx::int16 kNoGreatest = -1;
 constexpr fmx::uint32 kTypeFlags = 0xFF01;
 constexpr fmx::int32 kNumberPrecision = 16;
 
@@ -93,8 +95,8 @@ fmx::errcode Register(fmx::int16 functionId, const std::u16string& name) {
     fmx::QuadCharAutoPtr id(kPluginId[0], kPluginId[1], kPluginId[2], kPluginId[3]);
     fmx::TextAutoPtr text;
     tglot_fuzz::SetUnits(*text, name);
-    return fmx::ExprEnv::RegisterExternalFunction(*id, functionId, *text, *text, 0, -1, kTypeFlags,
-                                                  Record);
+    return fmx::ExprEnv::RegisterExternalFunction(*id, functionId, *text, *text, kLeastParameters,
+                                                  kNoGreatest, kTypeFlags, Record);
 }
 
 void Unregister(fmx::int16 functionId) {
