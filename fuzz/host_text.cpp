@@ -1,6 +1,7 @@
 // Host texts and the host's conversions for the reference models; see host_text.h.
 #include "host_text.h"
 
+#include <cstring>
 #include <string>
 
 namespace tglot_fuzz {
@@ -52,6 +53,10 @@ std::u16string HostLowercase(const std::u16string& units) {
     SetUnits(*text, units);
     text->Lowercase();
     return Units(*text);
+}
+
+std::u16string Widened(const char* ascii) {
+    return std::u16string(ascii, ascii + std::strlen(ascii));
 }
 
 std::uint32_t ByteBufferCapacity(const std::u16string& units) {

@@ -24,6 +24,9 @@ std::u16string HostRead(const std::string& bytes, int encoding);
 // The host's lower case of the units.
 std::u16string HostLowercase(const std::u16string& units);
 
+// The code units of an ASCII string.
+std::u16string Widened(const char* ascii);
+
 // The capacity the encoding functions give a text's bytes: four bytes a unit and the zero.
 std::uint32_t ByteBufferCapacity(const std::u16string& units);
 

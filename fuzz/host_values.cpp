@@ -6,7 +6,6 @@
 #include "codecs.h"
 
 #include <array>
-#include <cstring>
 
 namespace tglot_fuzz {
 namespace {
@@ -57,9 +56,8 @@ std::string DrawDecimal(FuzzInput& input) {
 }
 
 std::u16string DrawEncodingName(FuzzInput& input) {
-    const char* name = hostsim::codecs::encodingName(
-        static_cast<int>(input.below(hostsim::codecs::kEncodingCount)));
-    std::u16string units(name, name + std::strlen(name));
+    std::u16string units = Widened(hostsim::codecs::encodingName(
+        static_cast<int>(input.below(hostsim::codecs::kEncodingCount))));
     const std::uint8_t caseMask = input.byte();
     for (std::size_t i = 0; i < units.size(); ++i) {
         if ((caseMask >> (i % 8)) & 1) {

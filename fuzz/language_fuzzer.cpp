@@ -14,6 +14,7 @@
 // calculation, as raw code units, low byte first), then the generator's choices.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
+#include "host_text.h"
 #include "host_values.h"
 #include "injected_failure.h"
 #include "plugin_host.h"
@@ -25,7 +26,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,8 +39,8 @@ constexpr std::uint8_t kRawCalculation = 1;
 // measures the host's speed on long texts; the nesting limit is met through raw calculations.
 constexpr int kDeepestGeneratedCall = 4;
 constexpr std::size_t kMostOperands = 3;
-constexpr std::size_t kMostExtraArguments =
-    3; // beyond the least, for a function without a greatest
+// Arguments beyond the least, for a function without a greatest.
+constexpr std::size_t kMostExtraArguments = 3;
 constexpr std::size_t kOneInWrongCount = 16;
 constexpr std::size_t kOneInBlank = 4;
 constexpr int kNoGreatest = -1;
@@ -59,10 +59,6 @@ std::vector<std::u16string> gRegisteredNames;
 // Texts that the functions give a meaning: the encoding names, the version formats, the names.
 std::vector<std::u16string> gWords = {u"", u"long", u"short", u"platform"};
 
-std::u16string Widened(const char* ascii) {
-    return std::u16string(ascii, ascii + std::strlen(ascii));
-}
-
 void LearnTheHostsFunctions() {
     for (const hostsim::RegisteredFunction& function : hostsim::registeredFunctions()) {
         gCallables.push_back({function.name, function.minArgs, function.maxArgs});
@@ -70,7 +66,7 @@ void LearnTheHostsFunctions() {
         gWords.push_back(function.name);
     }
     for (int encoding = 0; encoding < hostsim::codecs::kEncodingCount; ++encoding) {
-        gWords.push_back(Widened(hostsim::codecs::encodingName(encoding)));
+        gWords.push_back(tglot_fuzz::Widened(hostsim::codecs::encodingName(encoding)));
     }
 }
 

@@ -9,8 +9,6 @@
 #include <CoreFoundation/CoreFoundation.h>
 #endif
 
-#include <cstring>
-
 namespace tglot_fuzz {
 namespace {
 
@@ -24,10 +22,6 @@ const std::u16string kDefaultName = u"default";
 
 bool IsTested(int encoding) {
     return encoding == kUtf8 || (encoding >= kFirstCjk && encoding <= kLastCjk);
-}
-
-std::u16string Widened(const char* ascii) {
-    return std::u16string(ascii, ascii + std::strlen(ascii));
 }
 
 std::u16string WithoutBlanksAround(const std::u16string& units) {
