@@ -19,7 +19,9 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/bytes.cpp
     ${PROJECT_SOURCE_DIR}/functions/from_bytes.cpp
     ${PROJECT_SOURCE_DIR}/functions/check.cpp
-    ${PROJECT_SOURCE_DIR}/functions/encoding_list.cpp)
+    ${PROJECT_SOURCE_DIR}/functions/encoding_list.cpp
+    ${PROJECT_SOURCE_DIR}/functions/undefined_controls.cpp
+    ${PROJECT_SOURCE_DIR}/functions/repair.cpp)
 set(TGLOT_MAC_SOURCES
     ${PROJECT_SOURCE_DIR}/platform/mac/mac_strings.cpp
     ${PROJECT_SOURCE_DIR}/platform/mac/platform_name.cpp

@@ -31,7 +31,7 @@ bool HexUnitCount(fmx::uint32 length, fmx::uint32& units) {
     constexpr std::size_t kMostUnits =
         std::numeric_limits<std::size_t>::max() / sizeof(fmx::unichar16);
     if (length > std::numeric_limits<fmx::uint32>::max() / kUnitsPerByte ||
-        length > kMostUnits / kUnitsPerByte) {
+        static_cast<std::size_t>(length) > kMostUnits / kUnitsPerByte) {
         return false;
     }
     units = kUnitsPerByte * length;

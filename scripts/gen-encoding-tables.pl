@@ -255,7 +255,7 @@ ${\ hex_list(4, @page_block) }
 constexpr std::uint16_t unitBytes[] = {
 ${\ hex_list(4, @unit_blocks) }
 };
-constexpr std::uint8_t sequenceStarts[] = {
+[[maybe_unused]] constexpr std::uint8_t sequenceStarts[] = { // unused in a set without sequences
 ${\ (@sequences ? hex_list(2, @sequence_starts) : '    0') }
 };
 } // namespace ${name}Data

@@ -9,6 +9,7 @@
 #            both word sizes
 #   release  the release archive and its checks
 #   tools    for working on the code: clang-format, Google Benchmark
+#   fuzz     the fuzz build: clang, libFuzzer and llvm-symbolizer
 #
 # A new group is one more entry in `groups` and its name in `group_order`.
 set -euo pipefail
@@ -20,8 +21,9 @@ declare -A groups=(
              binutils-mingw-w64-x86-64 wine wine64 wine32:i386"
   [release]="git python3"
   [tools]="clang-format libbenchmark-dev"
+  [fuzz]="clang-14 libclang-rt-14-dev llvm"
 )
-group_order=(native windows release tools)
+group_order=(native windows release tools fuzz)
 
 usage() {
   echo "usage: $0 [${group_order[*]}]..." >&2

@@ -15,6 +15,7 @@
 #include "../functions/encoding_list.h"
 #include "../functions/external.h"
 #include "../functions/from_bytes.h"
+#include "../functions/repair.h"
 #include "../functions/transcode.h"
 #include "../functions/version.h"
 
@@ -42,6 +43,7 @@ const FunctionRow gFunctionTable[] = {
     {6, 0, kNoGreatestCount, TGlot_FromBytes},
     {7, 0, kNoGreatestCount, TGlot_Check},
     {8, 1, 1, TGlot_Encodings},
+    {9, 1, kNoGreatestCount, TGlot_Repair},
 };
 
 constexpr std::size_t kFunctionCount = std::size(gFunctionTable);

@@ -92,6 +92,7 @@ TEST_F(PluginStrings, EachNumberHasItsText) {
         {106, u"TGlot_FromBytes( hex ; encoding )"},
         {107, u"TGlot_Check( text ; encoding )"},
         {108, u"TGlot_Encodings( { kind } )"},
+        {109, u"TGlot_Repair( text { ; encodings } )"},
     };
     for (const KeyRow& row : rows) {
         SCOPED_TRACE("string " + std::to_string(row.stringId));

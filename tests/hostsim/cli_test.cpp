@@ -354,6 +354,51 @@ TEST_F(FmxhostTest, TheByteFunctionsGiveTheirExamples) {
     });
 }
 
+// TGlot_Repair's examples, as a user types them, in every build.
+TEST_F(FmxhostTest, TheRepairFunctionGivesItsExamples) {
+    const fs::path transglot = pluginPath(pluginDir(), "Transglot");
+    if (!fs::exists(transglot)) {
+        GTEST_SKIP() << "the Transglot plug-in is not built";
+    }
+    const std::string plugins = "--plugins=" + transglot.string();
+    const std::string cafe = "caf\xC3\xA9\n";
+    check({
+        {"one layer", {plugins, "-e", "TGlot_Repair ( \"caf\xC3\x83\xC2\xA9\" )"}, "", cafe, 0, ""},
+        {"two layers",
+         {plugins, "-e", "TGlot_Repair ( \"caf\xC3\x83\xC6\x92\xC3\x82\xC2\xA9\" )"},
+         "",
+         cafe,
+         0,
+         ""},
+        {"a clean text", {plugins, "-e", "TGlot_Repair ( \"caf\xC3\xA9\" )"}, "", cafe, 0, ""},
+        {"x-mac-roman",
+         {plugins, "-e", "TGlot_Repair ( \"K\xE2\x88\x9A\xE2\x88\x82nig\" )"},
+         "",
+         "K\xC3\xB6nig\n",
+         0,
+         ""},
+        {"an undefined byte of windows-1252",
+         {plugins, "-e", "TGlot_Repair ( \"\xC3\x83\" & Char ( 129 ) )"},
+         "",
+         "\xC3\x81\n",
+         0,
+         ""},
+        {"candidates one a line",
+         {plugins, "-e",
+          "TGlot_Repair ( \"caf\xC3\x83\xC2\xA9\" ; \"windows-1251\xC2\xB6iso-8859-1\" )"},
+         "",
+         cafe,
+         0,
+         ""},
+        {"an unknown candidate",
+         {plugins, "-e", R"(TGlot_Repair ( "a" ; "utf-8" ))"},
+         "",
+         "-32764\n",
+         0,
+         ""},
+    });
+}
+
 TEST_F(FmxhostTest, InfoListsTransglotsFunctionsWithTheirPrototypes) {
     const fs::path transglot = pluginPath(pluginDir(), "Transglot");
     if (!fs::exists(transglot)) {
@@ -372,7 +417,8 @@ TEST_F(FmxhostTest, InfoListsTransglotsFunctionsWithTheirPrototypes) {
                            "    5  TGlot_Bytes( text ; encoding )  (any number of parameters)\n"
                            "    6  TGlot_FromBytes( hex ; encoding )  (any number of parameters)\n"
                            "    7  TGlot_Check( text ; encoding )  (any number of parameters)\n"
-                           "    8  TGlot_Encodings( { kind } )  (1 parameter)\n"),
+                           "    8  TGlot_Encodings( { kind } )  (1 parameter)\n"
+                           "    9  TGlot_Repair( text { ; encodings } )  (at least 1 parameter)\n"),
               std::string::npos)
         << run.out;
 }
