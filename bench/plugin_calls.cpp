@@ -1,4 +1,5 @@
-// Calls through the host's registry and the run's caches of texts and converters.
+// Calls through the host's registry, the throughput loop, and the run's caches of texts and
+// converters.
 #include "plugin_calls.h"
 
 #include <map>
@@ -13,6 +14,38 @@ Work TextCall(std::u16string function, std::vector<hostsim::Value> parameters, l
         return outcome.code == 0 && outcome.value.kind == hostsim::Value::Kind::Text &&
                static_cast<long>(outcome.value.text.size()) == expectedUnits;
     };
+}
+
+Work ValueCall(std::u16string function, std::vector<hostsim::Value> parameters,
+               hostsim::Value expected) {
+    return [function = std::move(function), parameters = std::move(parameters),
+            expected = std::move(expected)] {
+        const hostsim::Outcome outcome = hostsim::callFunction(function, parameters);
+        return outcome.code == 0 && outcome.value == expected;
+    };
+}
+
+void RunThroughput(benchmark::State& state, const Work& work, std::int64_t size, Counted counted) {
+    for (auto _ : state) {
+        if (!work()) {
+            state.SkipWithError("a call did not give the expected result");
+            break;
+        }
+    }
+    if (counted == Counted::Bytes) {
+        state.SetBytesProcessed(state.iterations() * size);
+    } else {
+        state.SetItemsProcessed(state.iterations() * size);
+    }
+    state.SetComplexityN(size);
+}
+
+void RunTextCalls(benchmark::State& state, std::u16string function,
+                  std::vector<hostsim::Value> parameters, std::size_t expectedUnits) {
+    RunThroughput(
+        state,
+        TextCall(std::move(function), std::move(parameters), static_cast<long>(expectedUnits)),
+        state.range(0));
 }
 
 const std::u16string& CachedText(const std::string& key,

@@ -17,7 +17,8 @@ function(tglot_bundle target)
     C_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   set(exports ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.exports)
-  file(WRITE ${exports} "{\n  global: FMExternCallProc;\n  local: *;\n};\n")
+  # Written only when its text changes, so that configuring again relinks nothing.
+  file(CONFIGURE OUTPUT ${exports} CONTENT "{\n  global: FMExternCallProc;\n  local: *;\n};\n")
   target_link_options(${target} PRIVATE -Wl,--version-script=${exports})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${exports})
   configure_file(${ARG_INFO_PLIST} ${contents}/Info.plist COPYONLY)

@@ -4,8 +4,8 @@
 # copy, so the two never share a symbol.
 #
 # Sources are kept in three lists: what both builds share, what only the Mac OS X build
-# compiles (Core Foundation loaders, here against the stand-in), and what only the Windows
-# builds compile (LoadStringW loaders, string table and version resource).
+# compiles (Core Foundation loaders: against the stand-in on Linux, the system's on a Mac), and
+# what only the Windows builds compile (LoadStringW loaders, string table and version resource).
 set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/shell/entry.cpp
     ${PROJECT_SOURCE_DIR}/shell/registration.cpp
@@ -15,7 +15,13 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/encodings.cpp
     ${PROJECT_SOURCE_DIR}/functions/validity.cpp
     ${PROJECT_SOURCE_DIR}/functions/transcode.cpp
-    ${PROJECT_SOURCE_DIR}/functions/external.cpp)
+    ${PROJECT_SOURCE_DIR}/functions/external.cpp
+    ${PROJECT_SOURCE_DIR}/functions/bytes.cpp
+    ${PROJECT_SOURCE_DIR}/functions/from_bytes.cpp
+    ${PROJECT_SOURCE_DIR}/functions/check.cpp
+    ${PROJECT_SOURCE_DIR}/functions/encoding_list.cpp
+    ${PROJECT_SOURCE_DIR}/functions/undefined_controls.cpp
+    ${PROJECT_SOURCE_DIR}/functions/repair.cpp)
 set(TGLOT_MAC_SOURCES
     ${PROJECT_SOURCE_DIR}/platform/mac/mac_strings.cpp
     ${PROJECT_SOURCE_DIR}/platform/mac/platform_name.cpp
@@ -31,6 +37,9 @@ if(WIN32)
   enable_language(RC)
   set(TGLOT_PLATFORM_SOURCES ${TGLOT_WIN_SOURCES})
   set(TGLOT_PLATFORM_LIBS "")
+elseif(APPLE)
+  set(TGLOT_PLATFORM_SOURCES ${TGLOT_MAC_SOURCES})
+  set(TGLOT_PLATFORM_LIBS ${TGLOT_COREFOUNDATION_FRAMEWORK})
 else()
   set(TGLOT_PLATFORM_SOURCES ${TGLOT_MAC_SOURCES})
   set(TGLOT_PLATFORM_LIBS hostsim_corefoundation)
@@ -46,7 +55,11 @@ target_link_libraries(transglot_objects PUBLIC FMWrapper ${TGLOT_PLATFORM_LIBS})
 
 add_library(Transglot MODULE $<TARGET_OBJECTS:transglot_objects>)
 target_link_libraries(Transglot PRIVATE FMWrapper ${TGLOT_PLATFORM_LIBS})
-if(NOT WIN32)
+if(APPLE)
+  tglot_mac_bundle(Transglot NAME Transglot
+                   INFO_PLIST ${PROJECT_SOURCE_DIR}/resources/Info.plist
+                   RESOURCES ${PROJECT_SOURCE_DIR}/resources/Localizable.strings)
+elseif(NOT WIN32)
   tglot_bundle(Transglot NAME Transglot
                INFO_PLIST ${PROJECT_SOURCE_DIR}/resources/Info.plist
                RESOURCES ${PROJECT_SOURCE_DIR}/resources/Localizable.strings)

@@ -27,12 +27,14 @@ function(tglot_windows_plugin target)
     VISIBILITY_INLINES_HIDDEN ON)
   if(NOT ARG_DEF)
     set(ARG_DEF ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}.def)
-    file(WRITE ${ARG_DEF} "EXPORTS\n    FMExternCallProc\n")
+    file(CONFIGURE OUTPUT ${ARG_DEF} CONTENT "EXPORTS\n    FMExternCallProc\n")
   endif()
   target_sources(${target} PRIVATE ${ARG_DEF})
   if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8 AND NOT ARG_HOST_RUNTIME)
     # DWARF-2 unwinding: the plug-in's own unwinder must know its tables (see the file).
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/win/unwind_tables.cpp)
   endif()
-  target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols)
+  # No link time in the headers, so that the same sources give the same bytes (the release's
+  # check builds twice and compares).
+  target_link_options(${target} PRIVATE -Wl,--exclude-all-symbols -Wl,--no-insert-timestamp)
 endfunction()

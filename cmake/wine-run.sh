@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a Windows program of a cross build under Wine, as CTest's emulator: with a private Wine
 # prefix inside the build folder (found from the program's path, or TGLOT_WINEPREFIX), Wine's
-# own diagnostics off, no display and no network. The prefix is made once, quietly, under a lock
+# own diagnostics off, no display and no network, and a UTF-8 locale whatever the calling shell
+# has: under the POSIX locale Wine cannot make a file whose name is beyond ASCII. The prefix is made once, quietly, under a lock
 # so that parallel tests wait for it rather than racing to create it.
 set -euo pipefail
 
@@ -26,6 +27,8 @@ export WINEPREFIX=${TGLOT_WINEPREFIX:-$(find_build_dir)/wineprefix}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export WINEARCH=win64
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset LANGUAGE
 unset DISPLAY WAYLAND_DISPLAY
 
 ensure_prefix() {

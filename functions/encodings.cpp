@@ -50,7 +50,8 @@ const char* const gEncTable[] = {
 
 const fmx::int16 gEncTableSize = static_cast<fmx::int16>(sizeof(gEncTable) / sizeof(gEncTable[0]));
 
-static_assert(sizeof(gEncTable) / sizeof(gEncTable[0]) == 37, "the host numbers 37 encodings");
+static_assert(sizeof(gEncTable) / sizeof(gEncTable[0]) == kSBEncodingCount,
+              "the host numbers 37 encodings");
 
 fmx::int16 SBFindEnc(const fmx::Text& name) {
     fmx::TextAutoPtr search;

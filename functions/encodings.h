@@ -10,10 +10,14 @@
 extern const char* const gEncTable[];
 extern const fmx::int16 gEncTableSize;
 
+// The number of encodings that the host numbers, gEncTableSize as a constant for array bounds.
+constexpr fmx::int16 kSBEncodingCount = 37;
+
 // Encoding numbers that the functions name directly.
 enum SBEncoding : fmx::int16 {
     kSBEncodingDefault = 0,
     kSBEncodingUtf8 = 1,
+    kSBEncodingWindows1252 = 3,
     kSBEncodingMacRoman = 4
 };
 

@@ -1,12 +1,15 @@
 // The text and result helpers. Contract for odd input: an empty text is a valid text for every
 // helper (appending to it, quoting it, escaping it and trimming it all work; quoting gives two
-// quotation marks); an empty byte string appends nothing; an empty search string replaces
-// nothing; a text of blanks only trims to the empty text. The helpers edit host texts through
-// the host layer, so a failed host call raises its exception and the text keeps whatever the
-// helper had completed. Replacing and escaping read the text's code units once, build the new
-// units in a buffer of their own and assign them once, so that their cost stays linear in the
-// length of the text however many occurrences it holds.
+// quotation marks; its bytes are none, and it comes back from every encoding); an empty byte
+// string appends nothing; an empty search string replaces nothing; a text of blanks only trims
+// to the empty text; a text holding U+0000 has its bytes cut before it. The helpers edit host
+// texts through the host layer, so a failed host call raises its exception and the text keeps
+// whatever the helper had completed. Replacing and escaping read the text's code units once, build
+// the new units in a buffer of their own and assign them once, so that their cost stays linear in
+// the length of the text however many occurrences it holds.
 #include "helpers.h"
+
+#include "encodings.h"
 
 #include <algorithm>
 #include <climits>
@@ -23,6 +26,16 @@ constexpr fmx::unichar16 kBlank = 0x0020;
 constexpr fmx::unichar16 kQuotationMark = 0x0022;
 constexpr fmx::unichar16 kBackslash = 0x005C;
 constexpr fmx::unichar16 kPilcrow = 0x00B6;
+constexpr fmx::unichar16 kFirstHighSurrogate = 0xD800;
+constexpr fmx::unichar16 kFirstLowSurrogate = 0xDC00;
+constexpr fmx::unichar16 kLastLowSurrogate = 0xDFFF;
+
+// The round trip compares two texts through buffers of this many units each, on the stack.
+constexpr fmx::uint32 kCompareChunkUnits = 1024;
+
+// The two parameters of a call ( text ; encoding ).
+constexpr fmx::uint32 kTextAndEncodingCount = 2;
+constexpr fmx::uint32 kEncodingParameter = 1;
 
 // Texts up to this many units (encoding names, say) are trimmed in a buffer on the stack.
 constexpr fmx::uint32 kShortText = 64;
@@ -56,6 +69,44 @@ Units UnitsOf(char const* bytes) {
     fmx::TextAutoPtr text;
     text->Assign(bytes, 0);
     return ReadUnits(*text);
+}
+
+bool IsHighSurrogate(fmx::unichar16 unit) {
+    return unit >= kFirstHighSurrogate && unit < kFirstLowSurrogate;
+}
+
+bool IsLowSurrogate(fmx::unichar16 unit) {
+    return unit >= kFirstLowSurrogate && unit <= kLastLowSurrogate;
+}
+
+// The index of the first unit in which the two texts differ; the shorter one's length when it
+// is the start of the other, and their length when they are equal.
+fmx::uint32 FirstDifference(const fmx::Text& one, fmx::uint32 oneSize, const fmx::Text& other,
+                            fmx::uint32 otherSize) {
+    const fmx::uint32 common = std::min(oneSize, otherSize);
+    fmx::unichar16 oneUnits[kCompareChunkUnits];
+    fmx::unichar16 otherUnits[kCompareChunkUnits];
+    for (fmx::uint32 at = 0; at < common;) {
+        const fmx::uint32 count = std::min(kCompareChunkUnits, common - at);
+        one.GetUnicode(oneUnits, at, count);
+        other.GetUnicode(otherUnits, at, count);
+        const auto differs = std::mismatch(oneUnits, oneUnits + count, otherUnits).first;
+        if (differs != oneUnits + count) {
+            return at + static_cast<fmx::uint32>(differs - oneUnits);
+        }
+        at += count;
+    }
+    return common;
+}
+
+// The index of the first unit of the character that holds unit `index` of the text.
+fmx::uint32 CharacterStart(const fmx::Text& text, fmx::uint32 size, fmx::uint32 index) {
+    if (index == 0 || index >= size) {
+        return index;
+    }
+    fmx::unichar16 pair[2];
+    text.GetUnicode(pair, index - 1, 2);
+    return IsHighSurrogate(pair[0]) && IsLowSurrogate(pair[1]) ? index - 1 : index;
 }
 
 } // namespace
@@ -208,6 +259,30 @@ void SBStoreError(fmx::int16 code, fmx::Data& result) {
     SBULong2Data(static_cast<unsigned long>(static_cast<fmx::int32>(code)), result);
 }
 
+void SBStoreText(const fmx::Text& text, const fmx::DataVect& parameters, fmx::Data& result) {
+    result.SetAsText(text, parameters.At(0).GetLocale(), fmx::Data::kDTText);
+}
+
+void SBStoreUnits(const fmx::unichar16* units, fmx::uint32 count, const fmx::DataVect& parameters,
+                  fmx::Data& result) {
+    static const fmx::unichar16 kNone = 0;
+    fmx::TextAutoPtr text;
+    text->AssignUnicodeWithLength(count == 0 ? &kNone : units, count);
+    SBStoreText(*text, parameters, result);
+}
+
+fmx::int16 SBTextAndEncoding(const fmx::DataVect& parameters, fmx::int16& encoding) {
+    if (parameters.Size() != kTextAndEncodingCount) {
+        return kSBErrParameter;
+    }
+    const fmx::int16 found = SBFindEnc(parameters.AtAsText(kEncodingParameter));
+    if (found < 0) {
+        return found;
+    }
+    encoding = found;
+    return kSBNoError;
+}
+
 bool SBByteBufferSize(fmx::uint32 units, fmx::uint32& size) {
     // The largest size whose byte count (size - 1) still fits the validity test's int; it is
     // also below the host's 32-bit capacity and below SIZE_MAX on 32-bit builds.
@@ -236,4 +311,36 @@ fmx::uint32 SBByteCount(const char* buffer, fmx::uint32 size) {
     const void* zero = std::memchr(buffer, '\0', size);
     return zero == nullptr ? size
                            : static_cast<fmx::uint32>(static_cast<const char*>(zero) - buffer);
+}
+
+fmx::uint32 SBFirstChangedCharacter(const fmx::Text& text, const fmx::Text& other) {
+    const fmx::uint32 size = text.GetSize();
+    const fmx::uint32 otherSize = other.GetSize();
+    const fmx::uint32 index = FirstDifference(text, size, other, otherSize);
+    return index == size && index == otherSize ? 0 : CharacterStart(text, size, index) + 1;
+}
+
+std::unique_ptr<char[]> SBNewTextBytes(const fmx::Text& text, fmx::int16 encoding,
+                                       fmx::uint32& length) {
+    const fmx::uint32 units = text.GetSize();
+    fmx::uint32 size = 0;
+    std::unique_ptr<char[]> bytes = SBNewByteBuffer(units, size);
+    if (bytes) {
+        text.GetBytes(bytes.get(), size, 0, units, encoding);
+        length = SBByteCount(bytes.get(), size);
+    }
+    return bytes;
+}
+
+bool SBFirstChangedPosition(const fmx::Text& text, fmx::int16 encoding, fmx::uint32& position) {
+    fmx::uint32 length = 0;
+    std::unique_ptr<char[]> bytes = SBNewTextBytes(text, encoding, length);
+    if (!bytes) {
+        return false;
+    }
+    fmx::TextAutoPtr back;
+    back->AssignWithLength(bytes.get(), length, encoding);
+    bytes.reset();
+    position = SBFirstChangedCharacter(text, *back);
+    return true;
 }

@@ -11,12 +11,12 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-// utf8 and numbers 6 ("x-mac-japanese") to 14 ("gb2312"): the encodings whose bytes are tested.
-bool IsTested(int encoding) {
+// utf8 and numbers 6 ("x-mac-japanese") to 14 ("gb2312").
+bool SBIsTestedEncoding(int encoding) {
     return encoding == 1 || (encoding >= 6 && encoding <= 14);
 }
+
+namespace {
 
 // Comparison buffers up to this size (a field's bytes, say) lie on the stack.
 constexpr fmx::uint32 kShortBuffer = 256;
@@ -48,7 +48,7 @@ bool WritesBack(const fmx::Text& text, const char* bytes, fmx::uint32 count, int
 } // namespace
 
 int are_data_valid(const char* bytes, int count, int encoding) {
-    if (!IsTested(encoding)) {
+    if (!SBIsTestedEncoding(encoding)) {
         return 1;
     }
     fmx::TextAutoPtr text;
@@ -57,7 +57,7 @@ int are_data_valid(const char* bytes, int count, int encoding) {
 
 int SBAssignValidBytes(fmx::Text& text, const char* bytes, int count, int encoding) {
     const auto length = static_cast<fmx::uint32>(count);
-    if (!IsTested(encoding)) {
+    if (!SBIsTestedEncoding(encoding)) {
         text.AssignWithLength(bytes, length, encoding);
         return 1;
     }

@@ -1,9 +1,14 @@
-// The byte-sequence validity test that TGlot_Transcode runs before it has the host read bytes
-// back in the new encoding, and the platform's decoder step inside it.
+// The byte-sequence validity test that TGlot_Transcode and TGlot_FromBytes run before they have
+// the host read bytes in an encoding, which encodings it examines, and the platform's decoder
+// step inside it.
 #ifndef TGLOT_FUNCTIONS_VALIDITY_H
 #define TGLOT_FUNCTIONS_VALIDITY_H
 
 #include "../shell/host/fmx.h"
+
+// Whether the validity test examines the bytes of the encoding: utf8 (1) and the Japanese,
+// Korean and Chinese multi-byte encodings (6 to 14). The one place that says which are tested.
+bool SBIsTestedEncoding(int encoding);
 
 // 1 when the count bytes may be read as text in the encoding (0 to 36), 0 when they may not.
 // Only utf8 (1) and the Japanese, Korean and Chinese multi-byte encodings (6 to 14) are tested;

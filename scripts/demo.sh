@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the native preset and runs a short demonstration of the plug-ins in fmxhost.
+# Installs what the native build needs (nothing of the Windows builds), builds the native preset
+# (only fmxhost and the two plug-ins) and runs a short demonstration of them in fmxhost.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/settings.sh
 
-bash scripts/install-deps.sh
-export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+bash scripts/install-deps.sh native
 cmake --preset native >/dev/null
-cmake --build --preset native
+cmake --build --preset native --target fmxhost Transglot probe
 
 fmxhost=build/native/bin/fmxhost
 # Shows a command as one would type it (the demonstration's expressions hold no single quote).

@@ -13,7 +13,10 @@
 # left-to-right copies of the punctuation and digits that those sets repeat at 0xA0-0xFF.
 # Writing: when several byte sequences read as the same text, the one Encode->encode gives is
 # written; where Encode writes none of them (its tables cannot write mappings to several code
-# points), the lowest sequence is written.
+# points), the lowest sequence is written. The question mark is the exception: it is always
+# written as 0x3F, the byte the host writes for every character a set cannot write, so that
+# writing is stable after one round trip (Encode writes MacHebrew's "?" as its right-to-left
+# copy 0xBF).
 use strict;
 use warnings;
 use Encode ();
@@ -37,6 +40,9 @@ my $LEAD_BYTE      = 0xDC00;
 my $UNMAPPED       = 0xDC01;
 my $NO_ROW         = 0xFF;
 my $NO_BYTES       = 0xFFFF;    # a unit with no bytes of its own
+
+# What the host writes for a character that a set cannot write (codec_table.cpp's kQuestionMark).
+my $QUESTION_MARK = '?';
 
 my $output = shift @ARGV or die "usage: $0 OUTPUT.cpp\n";
 
@@ -115,6 +121,10 @@ sub choose_written {
     my %written;
     for my $text ( keys %readers ) {
         my @candidates = sort @{ $readers{$text} };
+        if ( $text eq $QUESTION_MARK && grep { $_ eq $QUESTION_MARK } @candidates ) {
+            $written{$text} = $QUESTION_MARK;
+            next;
+        }
         my $preferred  = encode_strict( $encoding, $text );
         my ($chosen) = grep { defined $preferred && $_ eq $preferred } @candidates;
         $written{$text} = $chosen // $candidates[0];
@@ -245,7 +255,7 @@ ${\ hex_list(4, @page_block) }
 constexpr std::uint16_t unitBytes[] = {
 ${\ hex_list(4, @unit_blocks) }
 };
-constexpr std::uint8_t sequenceStarts[] = {
+[[maybe_unused]] constexpr std::uint8_t sequenceStarts[] = { // unused in a set without sequences
 ${\ (@sequences ? hex_list(2, @sequence_starts) : '    0') }
 };
 } // namespace ${name}Data

@@ -1,29 +1,61 @@
 #!/usr/bin/env bash
-# Installs, on a fresh Debian 12 machine, every package that the builds and tests need: the native
-# toolchain and libraries, and for the Windows builds the mingw-w64 cross compilers (POSIX thread
-# model, linked statically) and Wine for both word sizes, which needs the i386 architecture. Safe
-# to run again: packages already present are left alone. Needs root (or sudo).
+# Installs, on a fresh Debian 12 machine, the packages of the groups asked for (all of them when
+# none is named), and nothing that is already there. A package named name:arch makes the script
+# add that foreign architecture first (32-bit Wine needs i386). Needs root (or sudo).
+#
+#   native   the native build, its tests and the demonstration: compilers, CMake, ICU, Perl's
+#            Encode tables, GoogleTest
+#   windows  the Windows builds: mingw-w64 cross compilers (POSIX thread model) and Wine for
+#            both word sizes
+#   release  the release archive and its checks
+#   tools    for working on the code: clang-format, Google Benchmark
+#   fuzz     the fuzz build: clang, libFuzzer and llvm-symbolizer
+#
+# A new group is one more entry in `groups` and its name in `group_order`.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ gcc make pkg-config
-  libicu-dev icu-devtools
-  googletest libbenchmark-dev
-  perl libperl5.36 clang-format
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-  binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  wine wine64 wine32:i386
+declare -A groups=(
+  [native]="cmake ninja-build g++ gcc make pkg-config libicu-dev icu-devtools perl libperl5.36
+            googletest"
+  [windows]="g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
+             binutils-mingw-w64-x86-64 wine wine64 wine32:i386"
+  [release]="git python3"
+  [tools]="clang-format libbenchmark-dev"
+  [fuzz]="clang-14 libclang-rt-14-dev llvm"
 )
+group_order=(native windows release tools fuzz)
+
+usage() {
+  echo "usage: $0 [${group_order[*]}]..." >&2
+  exit 2
+}
+
+chosen=("$@")
+if ((${#chosen[@]} == 0)); then chosen=("${group_order[@]}"); fi
+packages=()
+for group in "${chosen[@]}"; do
+  [ -n "${groups[$group]+set}" ] || usage
+  read -r -d '' -a members <<<"${groups[$group]}" || true # all lines, not the first alone
+  packages+=("${members[@]}")
+done
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
 
-# 32-bit Wine (wine32:i386) needs the i386 architecture; adding it makes the package lists stale.
+# A foreign architecture makes the package lists stale until they are read again.
 need_update=0
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $sudo dpkg --add-architecture i386
-  need_update=1
-fi
+for package in "${packages[@]}"; do
+  case "$package" in
+    *:*)
+      arch=${package#*:}
+      if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        $sudo dpkg --add-architecture "$arch"
+        need_update=1
+      fi
+      ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -33,7 +65,6 @@ for package in "${packages[@]}"; do
 done
 
 if ((${#missing[@]} || need_update)); then
-  export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -q
 fi
 if ((${#missing[@]})); then

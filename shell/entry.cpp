@@ -1,6 +1,7 @@
 // The entry point that the host calls by name, the dispatch of its messages, and the shell's
 // process-wide state. No exception leaves FMExternCallProc: whatever the host layer raises is
-// caught here, after the owning holders have released their objects.
+// caught here, after the owning holders have released their objects. A call without a block
+// changes nothing.
 #include "entry.h"
 
 #include "errors.h"
@@ -8,6 +9,7 @@
 #include "strings.h"
 
 FMX_ExternCallStruct* gFMX_ExternCallPtr = nullptr;
+void* gModuleRef = nullptr;
 bool gPlugInInitialized = false;
 bool gPrefsOpen = false;
 
@@ -47,7 +49,11 @@ void RunPreferences() {}
 } // namespace
 
 extern "C" FMX_PLUGIN_EXPORT void FMExternCallProc(FMX_ExternCallStruct* pb) {
+    if (pb == nullptr) {
+        return; // no block: nothing to read and nowhere to answer
+    }
     gFMX_ExternCallPtr = pb;
+    gModuleRef = pb->moduleRef;
     try {
         Dispatch(pb);
     } catch (...) {

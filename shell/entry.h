@@ -5,10 +5,14 @@
 
 #include "host/fmx.h"
 
-// The host call block of the most recent entry call. The host keeps it readable between calls;
-// the string loaders find the plug-in's module through it, also while a registered function
-// runs. Set on every entry call, never cleared.
+// The host call block of the most recent entry call; the get-string message reads its request
+// through it. Set on every entry call with a block, never cleared.
 extern FMX_ExternCallStruct* gFMX_ExternCallPtr;
+// The module reference of the most recent entry call with a block, copied from it: the string
+// loaders find the plug-in's module through this copy, also while a registered function runs
+// between entry calls, so that they never depend on the host keeping its last block readable.
+// Null before the first entry call.
+extern void* gModuleRef;
 // Set when an initialise has registered every function, cleared when shutdown starts. Nothing
 // tests it; it records where the lifecycle stands.
 extern bool gPlugInInitialized;

@@ -66,8 +66,8 @@ void ProvidePreferencesString(fmx::unichar16* buffer, fmx::int32 capacity) {
     ReadString(buffer, capacity, kStringDescription);
 }
 
-void ProvideConfigString(fmx::unichar16* buffer, fmx::int32 /*capacity*/) {
-    if (buffer == nullptr) {
+void ProvideConfigString(fmx::unichar16* buffer, fmx::int32 capacity) {
+    if (buffer == nullptr || capacity < static_cast<fmx::int32>(kOptionsUnits)) {
         return;
     }
     fmx::uint32 unit = 0;

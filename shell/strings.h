@@ -23,8 +23,8 @@ void Do_PluginGetString();
 
 void ProvideNameString(fmx::unichar16* buffer, fmx::int32 capacity);
 void ProvidePreferencesString(fmx::unichar16* buffer, fmx::int32 capacity);
-// Writes all the units of the options string and its zero, whatever the capacity: the host's
-// buffer for it always holds them.
+// Writes all the units of the options string and its zero when the buffer's capacity holds them
+// (12 units); a smaller buffer is left untouched, since a cut options string would be a wrong one.
 void ProvideConfigString(fmx::unichar16* buffer, fmx::int32 capacity);
 
 // Sets the held text to the string's text, cut before its first "(" when nameOnly is set; a

@@ -2,6 +2,8 @@
 // folder is loaded by plugin_folder.cpp, built where the stand-in host has a loader.
 #include "functions_support.h"
 
+#include "fault_sweep.h"
+
 #ifndef _WIN32
 #include "cf_controls.h"
 #endif
@@ -17,6 +19,48 @@
 
 namespace tglot_test {
 
+const char* const kEncodingNames[37] = {"default",
+                                        "utf8",
+                                        "dos",
+                                        "windows-1252",
+                                        "x-mac-roman",
+                                        "iso-8859-1",
+                                        "x-mac-japanese",
+                                        "euc-jp",
+                                        "x-mac-korean",
+                                        "euc-kr",
+                                        "johab",
+                                        "x-mac-chinesetrad",
+                                        "big5",
+                                        "x-mac-chinesesimp",
+                                        "gb2312",
+                                        "x-mac-cyrillic",
+                                        "windows-1251",
+                                        "iso-8859-5",
+                                        "x-mac-centraleurroman",
+                                        "windows-1250",
+                                        "iso-8859-2",
+                                        "x-mac-turkish",
+                                        "windows-1254",
+                                        "iso-8859-3",
+                                        "iso-8859-9",
+                                        "windows-1257",
+                                        "iso-8859-4",
+                                        "x-mac-arabic",
+                                        "windows-1256",
+                                        "iso-8859-6",
+                                        "x-mac-greek",
+                                        "windows-1253",
+                                        "iso-8859-7",
+                                        "x-mac-hebrew",
+                                        "windows-1255",
+                                        "iso-8859-8",
+                                        "iso-8859-15"};
+
+std::u16string Widened(const char* ascii) {
+    return std::u16string(ascii, ascii + std::char_traits<char>::length(ascii));
+}
+
 void SetUnits(fmx::Text& text, const std::u16string& units) {
     static const fmx::unichar16 kNone = 0;
     text.AssignUnicodeWithLength(
@@ -31,6 +75,32 @@ std::u16string Units(const fmx::Text& text) {
                         static_cast<fmx::uint32>(units.size()));
     }
     return units;
+}
+
+std::string HostBytes(const std::u16string& text, int encoding) {
+    fmx::TextAutoPtr host;
+    SetUnits(*host, text);
+    std::string bytes(4 * text.size() + 1, '\0');
+    host->GetBytes(bytes.data(), static_cast<fmx::uint32>(bytes.size()), 0, host->GetSize(),
+                   encoding);
+    bytes.resize(bytes.find('\0'));
+    return bytes;
+}
+
+std::u16string HostText(const std::string& bytes, int encoding) {
+    fmx::TextAutoPtr host;
+    host->AssignWithLength(bytes.data(), static_cast<fmx::uint32>(bytes.size()), encoding);
+    return Units(*host);
+}
+
+std::u16string HexPairs(const std::string& bytes) {
+    static const char16_t digits[] = u"0123456789ABCDEF";
+    std::u16string hex;
+    for (const char byte : bytes) {
+        const auto value = static_cast<unsigned char>(byte);
+        hex += {digits[value >> 4], digits[value & 15]};
+    }
+    return hex;
 }
 
 std::string Hex(const std::u16string& units) {
@@ -95,36 +165,35 @@ long LiveCoreFoundationStrings() {
 #endif
 }
 
+void ExpectResults(const std::u16string& function, const std::vector<CallRow>& rows) {
+    for (const CallRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const hostsim::Outcome outcome = hostsim::callFunction(function, row.parameters);
+        EXPECT_EQ(outcome.code, 0) << outcome.message;
+        EXPECT_EQ(outcome.value, row.result);
+    }
+}
+
 void ExpectEveryHostFailureHandled(const std::u16string& function,
                                    const std::vector<hostsim::Value>& parameters,
                                    const hostsim::Value& expected,
                                    const std::vector<hostsim::Value>& alsoClean) {
-    hostsim::resetControls();
-    const hostsim::LiveCounts before = hostsim::liveObjects();
-    const long strings = LiveCoreFoundationStrings();
-    for (const int code : {1, 2}) {
-        for (std::uint64_t n = 1;; ++n) {
-            SCOPED_TRACE("code " + std::to_string(code) + ", failing call " + std::to_string(n));
-            hostsim::failNthCall(n, code);
-            const hostsim::Outcome outcome = hostsim::callFunction(function, parameters);
-            const bool injected = hostsim::injectedFailureHappened();
-            EXPECT_EQ(hostsim::escapedExceptions(), 0u);
-            hostsim::resetControls();
-            EXPECT_EQ(hostsim::liveObjects().total(), before.total());
-            EXPECT_EQ(LiveCoreFoundationStrings(), strings);
-            if (!injected) {
-                EXPECT_EQ(outcome.code, 0) << outcome.message;
-                EXPECT_EQ(outcome.value, expected);
-                EXPECT_GT(n, 1u) << "the call made no host call to fail";
-                break;
-            }
-            if (outcome.code == 0 && !(outcome.value == expected)) {
-                EXPECT_NE(std::find(alsoClean.begin(), alsoClean.end(), outcome.value),
-                          alsoClean.end())
-                    << "a failure reported as a result: " << ::testing::PrintToString(outcome);
-            }
-            ASSERT_LT(n, 100000u) << "the call never completes";
-        }
+    for (const SweepRow& row : SweepRows({FaultMode::EachCall, FaultMode::FromEachCall})) {
+        SCOPED_TRACE(::testing::PrintToString(row));
+        hostsim::Outcome outcome;
+        const std::uint64_t failing = SweepHostFaults(
+            row.mode, row.code, [&] { outcome = hostsim::callFunction(function, parameters); },
+            [&](bool failed) {
+                if (!failed) {
+                    EXPECT_EQ(outcome.code, 0) << outcome.message;
+                    EXPECT_EQ(outcome.value, expected);
+                } else if (outcome.code == 0 && !(outcome.value == expected)) {
+                    EXPECT_NE(std::find(alsoClean.begin(), alsoClean.end(), outcome.value),
+                              alsoClean.end())
+                        << "a failure reported as a result: " << ::testing::PrintToString(outcome);
+                }
+            });
+        EXPECT_GT(failing, 0u) << "the call made no host call to fail";
     }
 }
 

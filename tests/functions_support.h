@@ -21,10 +21,24 @@ inline bool IsTested(int encoding) {
     return encoding == 1 || (encoding >= 6 && encoding <= 14);
 }
 
+// The host's 37 encoding names by number, the reference the tests hold the plug-in's table to.
+extern const char* const kEncodingNames[37];
+
+// An ASCII string as code units, one per character.
+std::u16string Widened(const char* ascii);
+
 // A new host text holding exactly these code units.
 void SetUnits(fmx::Text& text, const std::u16string& units);
 // The code units of a host text.
 std::u16string Units(const fmx::Text& text);
+
+// The bytes that the host writes for a text of these units in the encoding, before the first
+// zero byte, read from the host itself.
+std::string HostBytes(const std::u16string& text, int encoding);
+// The text that the host reads from the bytes in the encoding, read from the host itself.
+std::u16string HostText(const std::string& bytes, int encoding);
+// The bytes as upper-case hexadecimal pairs without separators, "C3A9".
+std::u16string HexPairs(const std::string& bytes);
 
 // The code units as hex, "0041 00E9", for failure messages.
 std::string Hex(const std::u16string& units);
@@ -34,6 +48,17 @@ hostsim::Value Text(std::u16string text, std::string locale = "en_US");
 // intermediate encoding its bytes are exactly these.
 hostsim::Value Latin1(const std::string& bytes);
 hostsim::Value Number(std::string decimal);
+
+// One call of a function and the result it must give.
+struct CallRow {
+    const char* what;
+    std::vector<hostsim::Value> parameters;
+    hostsim::Value result;
+};
+
+// Calls function with each row's parameters: each call must succeed (code 0) and give the row's
+// result, locale included.
+void ExpectResults(const std::u16string& function, const std::vector<CallRow>& rows);
 
 // Registers, under the plug-in ID "TSTH", a function of that name that takes any number of
 // parameters and runs body on the result value; body must not throw. Unregisters it when the
@@ -49,11 +74,11 @@ public:
 // Live strings of the Core Foundation stand-in; 0 in the Windows builds, which have none.
 long LiveCoreFoundationStrings();
 
-// Fails each host call of one call of function in turn, for both failure codes, until a run
-// completes with no injected failure. Every run must leave no host or Core Foundation object
-// alive and no exception at the host, and end either in a failed calculation, or in `expected`,
-// or in one of `alsoClean` (what the host stores for a failed inner evaluation, say); the run
-// without a failure must give `expected`.
+// Fails each host call of one call of function in turn, and then every host call from each one
+// on, for both failure codes, until a run completes with no injected failure. Every run must leave
+// no host or Core Foundation object alive and no exception at the host, and end either in a failed
+// calculation, or in `expected`, or in one of `alsoClean` (what the host stores for a failed inner
+// evaluation, say); the run without a failure must give `expected`.
 void ExpectEveryHostFailureHandled(const std::u16string& function,
                                    const std::vector<hostsim::Value>& parameters,
                                    const hostsim::Value& expected,

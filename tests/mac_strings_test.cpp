@@ -29,10 +29,17 @@ std::u16string TextOf(const fmx::TextAutoPtr& text) {
     return units;
 }
 
+// A message that the entry point ignores: it only takes the block's module reference.
+constexpr uint8_t kIgnoredMessage = 6;
+
 // A bundle reference for a bundle folder, made current through a call block of the test's own,
-// as the entry point would make it.
+// sent to the entry point with a message that does nothing else.
 class BundleFixture : public ::testing::Test {
 protected:
+    void makeCurrent(FMX_ExternCallStruct& block) {
+        block.messageCode = kIgnoredMessage;
+        FMExternCallProc(&block);
+    }
     void useBundle(const std::filesystem::path& folder) {
         const std::string path = folder.string();
         CFURLRef url = CFURLCreateFromFileSystemRepresentation(
@@ -42,7 +49,7 @@ protected:
         CFRelease(url);
         ASSERT_NE(bundle_, nullptr) << path;
         block_.moduleRef = bundle_;
-        gFMX_ExternCallPtr = &block_;
+        makeCurrent(block_);
         // The bundle reads its table at the first lookup and keeps it; counts start after that.
         fmx::unichar16 warm[4];
         ReadString(warm, 4, kStringVersion);
@@ -51,6 +58,7 @@ protected:
     void TearDown() override {
         EXPECT_EQ(Census::take(), before_) << "an object of the loaders was left alive";
         gFMX_ExternCallPtr = nullptr;
+        gModuleRef = nullptr;
         if (bundle_ != nullptr) {
             CFRelease(bundle_);
         }
@@ -80,6 +88,11 @@ TEST_F(PluginStrings, EachNumberHasItsText) {
         {101, u"TGlot_Version( { versionFormat } )"},
         {103, u"TGlot_Transcode( text ; newEncoding { ; intermediateEncoding } )"},
         {104, u"TGlot_External( functionName ; functionParameter ; theEncoding )"},
+        {105, u"TGlot_Bytes( text ; encoding )"},
+        {106, u"TGlot_FromBytes( hex ; encoding )"},
+        {107, u"TGlot_Check( text ; encoding )"},
+        {108, u"TGlot_Encodings( { kind } )"},
+        {109, u"TGlot_Repair( text { ; encodings } )"},
     };
     for (const KeyRow& row : rows) {
         SCOPED_TRACE("string " + std::to_string(row.stringId));
@@ -95,7 +108,7 @@ TEST_F(PluginStrings, EachNumberHasItsText) {
 }
 
 TEST_F(PluginStrings, AMissingStringGivesNothingAndReleasesTheKey) {
-    for (fmx::uint32 stringId : {0u, 4u, 100u, 102u, 105u, 1001u}) {
+    for (fmx::uint32 stringId : {0u, 4u, 100u, 102u, 109u, 1001u}) {
         SCOPED_TRACE("string " + std::to_string(stringId));
         std::u16string buffer(8, kUnwritten);
         auto* units = reinterpret_cast<fmx::unichar16*>(buffer.data());
@@ -169,17 +182,28 @@ TEST_F(PluginStrings, TheTextLoaderCutsTheNameBeforeTheFirstParenthesis) {
     }
 }
 
-TEST_F(PluginStrings, TheBundleIsThatOfTheMostRecentCallBlock) {
+// The loaders read the module reference that the most recent entry call carried, copied on that
+// call: what the host does to its block afterwards does not reach them.
+TEST_F(PluginStrings, TheBundleIsTheOneTheMostRecentEntryCallNamed) {
     EXPECT_EQ(GetPluginBundle(), bundle_);
+    block_.moduleRef = nullptr; // the host reuses its block after the call
+    EXPECT_EQ(GetPluginBundle(), bundle_);
+    fmx::unichar16 buffer[32] = {};
+    ReadString(buffer, 32, kStringVersion);
+    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(buffer)), u"2.1");
+
     FMX_ExternCallStruct other{};
-    gFMX_ExternCallPtr = &other;
+    makeCurrent(other);
     EXPECT_EQ(GetPluginBundle(), nullptr);
-    fmx::unichar16 buffer[8] = {1, 1};
-    ReadString(buffer, 8, kStringName);
+    buffer[0] = 1;
+    ReadString(buffer, 32, kStringName);
     EXPECT_EQ(buffer[0], 0) << "without a bundle the string is empty";
-    gFMX_ExternCallPtr = nullptr;
+
+    FMExternCallProc(nullptr); // no block: nothing changes
     EXPECT_EQ(GetPluginBundle(), nullptr);
-    gFMX_ExternCallPtr = &block_;
+    block_.moduleRef = bundle_;
+    makeCurrent(block_);
+    EXPECT_EQ(GetPluginBundle(), bundle_);
 }
 
 // A bundle of the test's own whose texts lie just around the text loader's limit of 1024

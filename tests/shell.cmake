@@ -1,12 +1,13 @@
 # The plug-in shell's suites: the entry point, the strings for the host, the registration and
-# the version function met through the built bundle as a host meets it, the same under injected
-# host failures, and the shell's state and the Mac string loaders with their sources linked in.
+# the version function met through the built bundle as a host meets it, the same and the
+# lifecycle under injected host failures, and the shell's state and the Mac string loaders with
+# their sources linked in.
 set(TGLOT_BUNDLE_TEST_LIBS hostsim_loader FMWrapper)
 if(NOT WIN32)
   list(APPEND TGLOT_BUNDLE_TEST_LIBS hostsim_corefoundation_controls)
 endif()
 
-foreach(suite shell_entry shell_strings shell_registration shell_faults version)
+foreach(suite shell_entry shell_strings shell_registration shell_faults shell_lifecycle version)
   tglot_add_test(${suite}_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/${suite}_test.cpp
                  LIBS ${TGLOT_BUNDLE_TEST_LIBS})
   target_include_directories(${suite}_test PRIVATE ${PROJECT_SOURCE_DIR})

@@ -1,6 +1,7 @@
 // The entry point as the host meets it: the built bundle loaded, call blocks sent. The window of
 // host interface versions with the initialise result read as the whole field, the messages that
-// must leave the block as it was, and shutdown before any initialise.
+// must leave the block as it was, shutdown before any initialise, a call without a block, and
+// the module reference that the strings are found through.
 #include "shell_test_support.h"
 
 #include <cstring>
@@ -79,12 +80,31 @@ TEST_F(LoadedPlugin, InitialiseWritesOnlyTheResultField) {
     EXPECT_EQ(std::memcmp(&expected, &sent, sizeof sent), 0);
 }
 
+// The function numbers asked for, each run of repeats taken once.
+std::vector<int16_t> Distinct(const std::vector<int16_t>& ids) {
+    std::vector<int16_t> distinct;
+    for (const int16_t id : ids) {
+        if (distinct.empty() || distinct.back() != id) {
+            distinct.push_back(id);
+        }
+    }
+    return distinct;
+}
+
 // Shutdown withdraws every function of the table, newest first, whether or not an initialise
-// came before it.
+// came before it. Before one, the host answers each withdrawal that nothing is registered, and
+// each is asked for once more.
 TEST_F(LoadedPlugin, ShutdownBeforeInitialiseUnregistersAllTheSame) {
+    const long quadChars = hostsim::liveObjects().quadChars;
     ASSERT_TRUE(plugin_->shutdown());
-    const auto unregisteredFirst = FunctionIds(hostsim::registrationLog(), Kind::Unregister);
-    EXPECT_TRUE(FunctionIds(hostsim::registrationLog(), Kind::Register).empty());
+    EXPECT_EQ(hostsim::liveObjects().quadChars, quadChars) << "the ID made for it is released";
+    const auto log = hostsim::registrationLog();
+    const auto unregisteredFirst = Distinct(FunctionIds(log, Kind::Unregister));
+    EXPECT_EQ(FunctionIds(log, Kind::Unregister).size(), 2 * unregisteredFirst.size());
+    for (const auto& event : log) {
+        EXPECT_EQ(event.answer, hostsim::code::kNotRegistered) << "function " << event.functionId;
+    }
+    EXPECT_TRUE(FunctionIds(log, Kind::Register).empty());
 
     ASSERT_EQ(initialise(50), 51);
     std::vector<int16_t> registered = FunctionIds(hostsim::registrationLog(), Kind::Register);
@@ -98,6 +118,38 @@ TEST_F(LoadedPlugin, ShutdownBeforeInitialiseUnregistersAllTheSame) {
     EXPECT_EQ(unregisteredAfter, newestFirst);
     EXPECT_EQ(unregisteredFirst, newestFirst);
     EXPECT_TRUE(tglot_test::OurFunctions().empty());
+}
+
+// A call without a block is answered with nothing, and the plug-in goes on as before: its
+// functions still find their strings.
+TEST_F(LoadedPlugin, ACallWithoutABlockIsIgnored) {
+    ASSERT_EQ(initialise(50), 51);
+    hostsim::clearRegistrationLog();
+    plugin_->entry()(nullptr);
+    EXPECT_TRUE(hostsim::registrationLog().empty());
+    EXPECT_EQ(hostsim::callFunction(u"TGlot_Version", {hostsim::Value::ofText(u"long")}).value.text,
+              u"Korvane Transglot Plug-In 2.1");
+}
+
+// The plug-in finds its strings through the module reference of the most recent entry call,
+// copied on that call: a registered function running later finds them although the host has
+// since reused or lost that block, and a later entry call naming no module leaves them unfound.
+TEST_F(LoadedPlugin, TheStringsFollowTheModuleOfTheMostRecentEntryCall) {
+    const auto longVersion = [] {
+        return hostsim::callFunction(u"TGlot_Version", {hostsim::Value::ofText(u"long")})
+            .value.text;
+    };
+    ASSERT_EQ(initialise(50), 51);
+    initBlock_ = FMX_ExternCallStruct{}; // the host's block, reused for something else
+    EXPECT_EQ(longVersion(), u"Korvane Transglot Plug-In 2.1");
+
+    FMX_ExternCallStruct noModule = block(FMX_MessagePreferences);
+    noModule.moduleRef = nullptr;
+    ASSERT_TRUE(send(noModule));
+    EXPECT_EQ(longVersion(), u" ") << "no module: both strings empty, the blank between them";
+
+    ASSERT_TRUE(plugin_->preferences()); // the loader's block names the module again
+    EXPECT_EQ(longVersion(), u"Korvane Transglot Plug-In 2.1");
 }
 
 // The plug-in stays usable through any order of messages: strings before initialise, a second

@@ -1,8 +1,8 @@
-// Fault injection through the entry point and the version function: for each failure code of
-// the host layer, the Nth host call fails, for N = 1, 2, ... until a run meets no injected
-// failure. Every run must give the right answer or a clean failure: no exception reaches the
-// host, no host or Core Foundation object is left alive, and an initialise that failed leaves
-// nothing registered.
+// Fault injection through the get-string and preferences messages and the version function: for
+// each failure code of the host layer, the Nth host call fails, or every call from the Nth on,
+// for N = 1, 2, ... until a run meets no injected failure. Every run must give the right answer
+// or a clean failure: no exception reaches the host and no host or Core Foundation object is
+// left alive. The lifecycle under failures is shell_lifecycle_test.cpp's.
 #include "shell_test_support.h"
 
 #include <string>
@@ -11,106 +11,22 @@
 namespace {
 
 using hostsim::Value;
-using tglot_test::Census;
-using tglot_test::OurFunctions;
+using tglot_test::FaultMode;
 
-// Far more host calls than any message or call of the plug-in makes.
-constexpr uint64_t kMostCalls = 10000;
-
-class Faults : public tglot_test::LoadedPlugin, public ::testing::WithParamInterface<int32_t> {
+class Faults : public tglot_test::WarmedPlugin,
+               public ::testing::WithParamInterface<tglot_test::SweepRow> {
 protected:
-    void SetUp() override {
-        LoadedPlugin::SetUp();
-        // The bundle reads its strings table at the first lookup and keeps it: read it now,
-        // so that the counts taken before each run already include it.
-        ASSERT_TRUE(plugin_->getString(FMX_StringKindName).has_value());
-    }
-
-    // For N = 1, 2, ...: after prepare(), fails the Nth host call of act() with the fixture's
-    // code, then has verify() check the answer, knowing whether the failure happened, with the
-    // controls reset so that its own host calls succeed. Gives the number of runs that met a
-    // failure.
-    template <typename Prepare, typename Act, typename Verify>
-    uint64_t injectEach(Prepare prepare, Act act, Verify verify) {
-        const int32_t code = GetParam();
-        for (uint64_t n = 1; n <= kMostCalls; ++n) {
-            SCOPED_TRACE("failure code " + std::to_string(code) + " at host call " +
-                         std::to_string(n));
-            const Census before = Census::take();
-            hostsim::resetControls();
-            prepare();
-            hostsim::failNthCall(n, code);
-            act();
-            const bool failed = hostsim::injectedFailureHappened();
-            const uint64_t escaped = hostsim::escapedExceptions();
-            hostsim::resetControls();
-            EXPECT_EQ(escaped, 0u);
-            verify(failed);
-            EXPECT_EQ(Census::take(), before);
-            if (!failed) {
-                return n - 1;
-            }
-        }
-        ADD_FAILURE() << "still failing after " << kMostCalls << " host calls";
-        return kMostCalls;
-    }
     template <typename Act, typename Verify>
-    uint64_t injectEach(Act act, Verify verify) {
-        return injectEach([] {}, act, verify);
+    uint64_t sweep(Act act, Verify verify) {
+        return tglot_test::SweepHostFaults(GetParam().mode, GetParam().code, act, verify);
     }
-
-    // The code with which a handler fails its calculation for this failure code.
-    int16_t handlerCode() const { return GetParam() == FMX_ErrorOutOfMemory ? 1 : 2; }
+    // The code with which a handler fails its calculation for the sweep's failure code.
+    int16_t handlerCode() const { return GetParam().code == FMX_ErrorOutOfMemory ? 1 : 2; }
 };
-
-// A failure anywhere in the registrations leaves none of them behind, and the plug-in ready for
-// the next initialise.
-TEST_P(Faults, InitialiseRegistersEverythingOrNothing) {
-    intptr_t result = 0;
-    const uint64_t failures = injectEach([&] { result = initialise(50); },
-                                         [&](bool failed) {
-                                             EXPECT_EQ(result, failed ? -2 : 51);
-                                             EXPECT_EQ(OurFunctions().empty(), failed);
-                                             if (failed) {
-                                                 EXPECT_EQ(initialise(50), 51);
-                                             }
-                                             plugin_->shutdown();
-                                         });
-    EXPECT_GT(failures, 0u) << "initialise made no host call";
-}
-
-TEST_P(Faults, ShutdownLeavesNothingAliveAndNothingAtTheHost) {
-    const uint64_t failures =
-        injectEach([&] { ASSERT_EQ(initialise(50), 51); }, [&] { plugin_->shutdown(); },
-                   [&](bool failed) {
-                       if (!failed) {
-                           EXPECT_TRUE(OurFunctions().empty());
-                       }
-                       plugin_->shutdown();
-                       EXPECT_TRUE(OurFunctions().empty());
-                   });
-    EXPECT_GT(failures, 0u) << "shutdown made no host call";
-}
-
-// Shutdown asks for each function in turn: one unregistration that fails in the host layer
-// keeps only its own function registered. Host call 1 of a shutdown makes the plug-in ID, call 2
-// withdraws the newest function.
-TEST_P(Faults, AFailedUnregistrationLeavesTheOthersWithdrawn) {
-    ASSERT_EQ(initialise(50), 51);
-    const auto order =
-        tglot_test::FunctionIds(hostsim::registrationLog(), hostsim::RegistryEvent::Kind::Register);
-    ASSERT_FALSE(order.empty());
-    hostsim::failNthCall(2, GetParam());
-    ASSERT_TRUE(plugin_->shutdown());
-    ASSERT_TRUE(hostsim::injectedFailureHappened());
-    const auto left = OurFunctions();
-    ASSERT_EQ(left.size(), 1u);
-    EXPECT_EQ(left.front().functionId, order.back());
-}
 
 TEST_P(Faults, StringsAndPreferencesNeedNoHostCall) {
     std::vector<std::optional<std::u16string>> strings;
-    const uint64_t failures = injectEach(
+    const uint64_t failures = sweep(
         [&] {
             strings = {plugin_->getString(FMX_StringKindName),
                        plugin_->getString(FMX_StringKindPreferences),
@@ -141,7 +57,7 @@ TEST_P(Faults, TheVersionFunctionAnswersOrFailsItsCalculation) {
     for (const VersionCall& call : calls) {
         SCOPED_TRACE("format \"" + std::string(call.format.begin(), call.format.end()) + "\"");
         hostsim::Outcome outcome;
-        const uint64_t failures = injectEach(
+        const uint64_t failures = sweep(
             [&] {
                 outcome =
                     hostsim::callFunction(u"TGlot_Version", {Value::ofText(call.format, "de_DE")});
@@ -160,6 +76,7 @@ TEST_P(Faults, TheVersionFunctionAnswersOrFailsItsCalculation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostLayer, Faults,
-                         ::testing::Values(FMX_ErrorOutOfMemory, FMX_ErrorGeneral));
+                         ::testing::ValuesIn(tglot_test::SweepRows({FaultMode::EachCall,
+                                                                    FaultMode::FromEachCall})));
 
 } // namespace

@@ -4,6 +4,7 @@
 // functions newest first.
 #include "shell_test_support.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,52 @@ TEST_F(Registration, DeclaresTheVersionFunctionFirstUnderTheOneId) {
     EXPECT_EQ(version.typeFlags, 0xFF01u);
     for (const auto& function : functions) {
         EXPECT_EQ(function.typeFlags, 0xFF01u) << "function " << function.functionId;
+    }
+}
+
+// The registration table as the host must see it, in the order of registration.
+struct DeclaredFunction {
+    int16_t functionId;
+    std::u16string name;
+    std::u16string prototype;
+    int16_t minArgs;
+    int16_t maxArgs;
+};
+
+const std::vector<DeclaredFunction> kDeclared = {
+    {1, u"TGlot_Version", u"TGlot_Version( { versionFormat } )", 1, 1},
+    {3, u"TGlot_Transcode", u"TGlot_Transcode( text ; newEncoding { ; intermediateEncoding } )", 0,
+     -1},
+    {4, u"TGlot_External", u"TGlot_External( functionName ; functionParameter ; theEncoding )", 0,
+     -1},
+    {5, u"TGlot_Bytes", u"TGlot_Bytes( text ; encoding )", 0, -1},
+    {6, u"TGlot_FromBytes", u"TGlot_FromBytes( hex ; encoding )", 0, -1},
+    {7, u"TGlot_Check", u"TGlot_Check( text ; encoding )", 0, -1},
+    {8, u"TGlot_Encodings", u"TGlot_Encodings( { kind } )", 1, 1},
+    {9, u"TGlot_Repair", u"TGlot_Repair( text { ; encodings } )", 1, -1},
+};
+
+TEST_F(Registration, DeclaresEveryFunctionOfTheTableInItsOrder) {
+    std::vector<int16_t> ids;
+    for (const DeclaredFunction& row : kDeclared) {
+        ids.push_back(row.functionId);
+    }
+    EXPECT_EQ(acceptedOrder(), ids);
+
+    ASSERT_EQ(initialise(50), 51);
+    const auto functions = OurFunctions();
+    EXPECT_EQ(functions.size(), kDeclared.size());
+    for (const DeclaredFunction& row : kDeclared) {
+        SCOPED_TRACE("function " + std::to_string(row.functionId));
+        const auto found = std::find_if(functions.begin(), functions.end(), [&](const auto& f) {
+            return f.functionId == row.functionId;
+        });
+        ASSERT_NE(found, functions.end());
+        EXPECT_EQ(found->name, row.name);
+        EXPECT_EQ(found->prototype, row.prototype);
+        EXPECT_EQ(found->minArgs, row.minArgs);
+        EXPECT_EQ(found->maxArgs, row.maxArgs);
+        EXPECT_EQ(found->typeFlags, 0xFF01u);
     }
 }
 

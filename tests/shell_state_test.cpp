@@ -1,8 +1,10 @@
 // The shell's process-wide state, which no host can see, with the shell's sources linked in
-// and the entry point called directly: the current call block taken on every message, the
-// initialised flag across initialise and shutdown, and the guard that keeps a nested
-// preferences message from running the preferences a second time.
+// and the entry point called directly: the current call block and its module reference taken on
+// every message (and nothing on a call without a block), the initialised flag across initialise
+// and shutdown, the plug-in ID kept from initialise to shutdown, and the guard that keeps a
+// nested preferences message from running the preferences a second time.
 #include "shell/entry.h"
+#include "shell/registration.h"
 
 #include "shell_test_support.h"
 
@@ -28,7 +30,9 @@ protected:
         FMX_ExternCallStruct shutdown = block(FMX_MessageShutdown);
         FMExternCallProc(&shutdown);
         EXPECT_TRUE(tglot_test::OurFunctions().empty());
+        EXPECT_EQ(gPlugInID, nullptr) << "shutdown releases the plug-in ID";
         gFMX_ExternCallPtr = nullptr;
+        gModuleRef = nullptr;
         gPrefsOpen = false;
         CFRelease(bundle_);
         hostsim::resetControls();
@@ -58,8 +62,55 @@ TEST_F(ShellState, EveryMessageMakesItsBlockTheCurrentOne) {
         pb.bufferCapacity = 32;
         FMExternCallProc(&pb);
         EXPECT_EQ(gFMX_ExternCallPtr, &pb);
+        EXPECT_EQ(gModuleRef, static_cast<void*>(bundle_));
         gFMX_ExternCallPtr = nullptr;
+        gModuleRef = nullptr;
     }
+}
+
+// A host that calls without a block gets no answer and changes nothing of the shell's state.
+TEST_F(ShellState, ACallWithoutABlockChangesNothing) {
+    ASSERT_EQ(initialise(50), 51);
+    FMX_ExternCallStruct* const block = gFMX_ExternCallPtr;
+    fmx::QuadChar* const id = gPlugInID;
+    gPrefsOpen = true;
+    hostsim::clearRegistrationLog();
+    FMExternCallProc(nullptr);
+    EXPECT_EQ(gFMX_ExternCallPtr, block);
+    EXPECT_EQ(gModuleRef, static_cast<void*>(bundle_));
+    EXPECT_TRUE(gPlugInInitialized);
+    EXPECT_TRUE(gPrefsOpen);
+    EXPECT_EQ(gPlugInID, id);
+    EXPECT_TRUE(hostsim::registrationLog().empty());
+    gPrefsOpen = false;
+}
+
+// One ID serves every registration and withdrawal: made by the first successful initialise,
+// kept through a repeated one whatever it answers, released by shutdown. A failed initialise
+// keeps none. The kept ID is one live host object.
+TEST_F(ShellState, ThePluginIdIsKeptFromInitialiseUntilShutdown) {
+    const long quadChars = hostsim::liveObjects().quadChars;
+    hostsim::refuseRegistration(1);
+    EXPECT_EQ(initialise(50), -2);
+    EXPECT_EQ(gPlugInID, nullptr);
+    EXPECT_EQ(hostsim::liveObjects().quadChars, quadChars);
+    hostsim::resetControls();
+
+    ASSERT_EQ(initialise(50), 51);
+    fmx::QuadChar* const kept = gPlugInID;
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(hostsim::liveObjects().quadChars, quadChars + 1);
+    EXPECT_EQ(initialise(49), -1);
+    EXPECT_EQ(initialise(50), -2) << "the functions are registered already";
+    EXPECT_EQ(gPlugInID, kept);
+    EXPECT_EQ(hostsim::liveObjects().quadChars, quadChars + 1);
+
+    FMX_ExternCallStruct shutdown = block(FMX_MessageShutdown);
+    hostsim::resetControls();
+    FMExternCallProc(&shutdown);
+    EXPECT_EQ(gPlugInID, nullptr);
+    EXPECT_EQ(hostsim::liveObjects().quadChars, quadChars);
+    EXPECT_TRUE(tglot_test::OurFunctions().empty());
 }
 
 TEST_F(ShellState, TheInitialisedFlagFollowsTheLifecycle) {

@@ -1,7 +1,7 @@
 // The get-string message as the host meets it: each string kind written into a buffer of the
-// host's, nothing written past what the kind allows, and each build's rule for texts too long
-// for the buffer: a text of capacity - 2 units is supplied whole by both; one of capacity - 1 or
-// more is cut to capacity - 1 units on Windows and not supplied at all on Mac OS X.
+// host's, nothing written past the capacity the host states, and each build's rule for texts too
+// long for the buffer: a text of capacity - 2 units is supplied whole by both; one of capacity - 1
+// or more is cut to capacity - 1 units on Windows and not supplied at all on Mac OS X.
 #include "shell_test_support.h"
 
 #include <string>
@@ -46,10 +46,27 @@ TEST_F(GetString, NameAndDescriptionAreSuppliedWithTheirZeroAndNothingBehind) {
     EXPECT_EQ(ask(FMX_StringKindPreferences, 200), written(zeroTerminated(kDescription)));
 }
 
-TEST_F(GetString, OptionsAreTwelveUnitsWhateverTheCapacity) {
-    for (uint32_t capacity : {0u, 1u, 11u, 12u, 13u, 200u, 0xFFFFFFFFu}) {
-        SCOPED_TRACE("capacity " + std::to_string(capacity));
-        EXPECT_EQ(ask(FMX_StringKindOptions, capacity), written(kOptions));
+struct OptionsRow {
+    const char* label;
+    uint32_t capacity;
+    std::u16string units; // all the units written
+};
+
+// The options string is its 12 units whole, or nothing at all where the host's buffer is too
+// small for them: a cut options string would tell the host wrong options.
+TEST_F(GetString, OptionsAreWrittenWholeOnlyIntoABufferThatHoldsThem) {
+    const OptionsRow rows[] = {
+        {"no room", 0, u""},
+        {"room for the zero alone", 1, u""},
+        {"one unit short, once overrun by the twelfth unit", 11, u""},
+        {"exactly the twelve units", 12, kOptions},
+        {"one unit more", 13, kOptions},
+        {"a large buffer", 200, kOptions},
+        {"the greatest capacity", 0xFFFFFFFFu, kOptions},
+    };
+    for (const OptionsRow& row : rows) {
+        SCOPED_TRACE(std::string(row.label) + ", capacity " + std::to_string(row.capacity));
+        EXPECT_EQ(ask(FMX_StringKindOptions, row.capacity), written(row.units));
     }
 }
 

@@ -1,23 +1,19 @@
 // What the plug-in's suites share: finding the built bundle, a fixture that loads it as the host
-// does and leaves the host clean behind each test, reading the host's registration log, and the
-// live-object counts of the host and of Core Foundation that must come back after every call.
+// does and leaves the host clean behind each test, and reading the host's registration log. The
+// live-object counts and the sweeps of injected failures come from fault_sweep.h.
 #ifndef TGLOT_TESTS_SHELL_TEST_SUPPORT_H
 #define TGLOT_TESTS_SHELL_TEST_SUPPORT_H
 
+#include "fault_sweep.h"
 #include "hostsim/fmwrapper/hostsim.h"
 #include "hostsim/loader/loader.h"
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-#include "cf_controls.h"
-#endif
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -68,26 +64,6 @@ inline std::vector<hostsim::RegisteredFunction> OurFunctions() {
     return ours;
 }
 
-// Live objects of the host and, in the Mac OS X build, of Core Foundation, compared as a whole.
-struct Census {
-    long hostObjects = 0;
-    long cfObjects = 0;
-    static Census take() {
-#ifdef _WIN32
-        return {hostsim::liveObjects().total(), 0};
-#else
-        return {hostsim::liveObjects().total(), hostsim::cf::liveCounts().total()};
-#endif
-    }
-    bool operator==(const Census& other) const {
-        return hostObjects == other.hostObjects && cfObjects == other.cfObjects;
-    }
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Census& census) {
-    return out << "{host " << census.hostObjects << ", CF " << census.cfObjects << "}";
-}
-
 // Loads the built bundle as the host does, with fresh host controls; whatever a test registered
 // is withdrawn again behind it.
 class LoadedPlugin : public ::testing::Test {
@@ -122,6 +98,16 @@ protected:
 
     FMX_ExternCallStruct initBlock_{};
     std::unique_ptr<hostsim::Plugin> plugin_;
+};
+
+// The loaded bundle with its strings table read once: the bundle keeps the table from its first
+// lookup, so live-object counts taken from here on already include it.
+class WarmedPlugin : public LoadedPlugin {
+protected:
+    void SetUp() override {
+        LoadedPlugin::SetUp();
+        ASSERT_TRUE(plugin_->getString(FMX_StringKindName).has_value());
+    }
 };
 
 } // namespace tglot_test

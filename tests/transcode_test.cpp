@@ -15,57 +15,16 @@ namespace {
 using hostsim::Outcome;
 using hostsim::Value;
 using tglot_test::IsTested;
+using tglot_test::kEncodingNames;
 using tglot_test::Latin1;
 using tglot_test::Number;
 using tglot_test::Text;
+using tglot_test::Widened;
 
 const bool kLoaded = (tglot_test::LoadPluginFolderForAllTests(), true);
 
 Outcome Transcode(const std::vector<Value>& parameters) {
     return hostsim::callFunction(u"TGlot_Transcode", parameters);
-}
-
-// The host's encodings by number, and which of them the validity test examines.
-const char* const kEncodings[] = {"default",
-                                  "utf8",
-                                  "dos",
-                                  "windows-1252",
-                                  "x-mac-roman",
-                                  "iso-8859-1",
-                                  "x-mac-japanese",
-                                  "euc-jp",
-                                  "x-mac-korean",
-                                  "euc-kr",
-                                  "johab",
-                                  "x-mac-chinesetrad",
-                                  "big5",
-                                  "x-mac-chinesesimp",
-                                  "gb2312",
-                                  "x-mac-cyrillic",
-                                  "windows-1251",
-                                  "iso-8859-5",
-                                  "x-mac-centraleurroman",
-                                  "windows-1250",
-                                  "iso-8859-2",
-                                  "x-mac-turkish",
-                                  "windows-1254",
-                                  "iso-8859-3",
-                                  "iso-8859-9",
-                                  "windows-1257",
-                                  "iso-8859-4",
-                                  "x-mac-arabic",
-                                  "windows-1256",
-                                  "iso-8859-6",
-                                  "x-mac-greek",
-                                  "windows-1253",
-                                  "iso-8859-7",
-                                  "x-mac-hebrew",
-                                  "windows-1255",
-                                  "iso-8859-8",
-                                  "iso-8859-15"};
-
-std::u16string Widened(const char* ascii) {
-    return std::u16string(ascii, ascii + std::char_traits<char>::length(ascii));
 }
 
 struct Example {
@@ -181,9 +140,9 @@ TEST(TGlotTranscode, RefusesTruncatedAndIllFormedSequencesOfEveryTestedEncoding)
             Number("-50"));
     }
     for (int encoding = 0; encoding < 37; ++encoding) {
-        SCOPED_TRACE(kEncodings[encoding]);
+        SCOPED_TRACE(kEncodingNames[encoding]);
         const Outcome ascii = Transcode(
-            {Text(u"plain ASCII"), Text(Widened(kEncodings[encoding])), Text(u"iso-8859-1")});
+            {Text(u"plain ASCII"), Text(Widened(kEncodingNames[encoding])), Text(u"iso-8859-1")});
         EXPECT_EQ(ascii.value, Text(u"plain ASCII"));
     }
 }
@@ -197,7 +156,7 @@ TEST(TGlotTranscode, NeverRefusesTheBytesOfAnUntestedEncoding) {
         if (IsTested(encoding)) {
             continue;
         }
-        const char* name = kEncodings[encoding];
+        const char* name = kEncodingNames[encoding];
         SCOPED_TRACE(name);
         // What the host itself reads from those bytes in that encoding.
         fmx::TextAutoPtr read;

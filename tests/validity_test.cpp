@@ -6,6 +6,7 @@
 #include "functions/encodings.h"
 #include "functions/validity.h"
 
+#include "fault_sweep.h"
 #include "functions_support.h"
 
 #ifndef _WIN32
@@ -24,16 +25,7 @@ int Valid(const std::string& bytes, int encoding) {
     return are_data_valid(bytes.data(), static_cast<int>(bytes.size()), encoding);
 }
 
-// The bytes of a text in an encoding, as the host writes them.
-std::string HostBytes(const std::u16string& text, int encoding) {
-    fmx::TextAutoPtr host;
-    tglot_test::SetUnits(*host, text);
-    std::string bytes(4 * text.size() + 1, '\0');
-    host->GetBytes(bytes.data(), static_cast<fmx::uint32>(bytes.size()), 0, host->GetSize(),
-                   encoding);
-    bytes.resize(bytes.find('\0'));
-    return bytes;
-}
+using tglot_test::HostBytes;
 
 std::string Hex(const std::string& bytes) {
     static const char digits[] = "0123456789ABCDEF";
@@ -111,6 +103,8 @@ TEST_F(AreDataValid, KnowsTheValidAndInvalidSequencesOfEachTestedEncoding) {
         {"x-mac-chinesesimp", "\xD6", 0},
         {"gb2312", "\xD6\xD0", 1},
         {"gb2312", "\xD6", 0},
+        {"gb2312", "\x81\x40", 0}, // 0x81 is no EUC-CN byte; once read as a C1 control
+        {"gb2312", "\x80", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.encoding) + ": " + Hex(row.bytes));
@@ -171,6 +165,13 @@ TEST_F(AreDataValid, PassesAnyBytesOfAnUntestedEncodingWithoutAHostCall) {
     }
 }
 
+TEST(SBIsTestedEncoding, NamesExactlyTheEncodingsWhoseBytesAreTested) {
+    for (int encoding = -1; encoding <= gEncTableSize; ++encoding) {
+        SCOPED_TRACE(encoding);
+        EXPECT_EQ(SBIsTestedEncoding(encoding), tglot_test::IsTested(encoding));
+    }
+}
+
 TEST_F(AreDataValid, PassesTheEmptySequenceInEveryEncoding) {
     for (int encoding = 0; encoding < gEncTableSize; ++encoding) {
         SCOPED_TRACE(gEncTable[encoding]);
@@ -217,31 +218,34 @@ TEST_F(AreDataValid, LeavesTheBytesReadInTheTextItTestsThemWith) {
 }
 
 TEST_F(AreDataValid, ReleasesEverythingWhenAHostCallFails) {
-    for (const int code : {1, 2}) {
-        for (std::uint64_t n = 1;; ++n) {
-            SCOPED_TRACE("code " + std::to_string(code) + ", call " + std::to_string(n));
-            hostsim::failNthCall(n, code);
-            int answer = -1;
-            bool thrown = false;
-            try {
-                answer = Valid("\xE3\x81\x82", Number("utf8"));
-            } catch (const std::bad_alloc&) {
-                thrown = true;
-                EXPECT_EQ(code, 1);
-            } catch (const std::exception&) {
-                thrown = true;
-                EXPECT_EQ(code, 2);
-            }
-            const bool injected = hostsim::injectedFailureHappened();
-            hostsim::resetControls();
-            EXPECT_EQ(thrown, injected);
-            EXPECT_EQ(hostsim::liveObjects().texts, texts_);
-            EXPECT_EQ(tglot_test::LiveCoreFoundationStrings(), strings_);
-            if (!injected) {
-                EXPECT_EQ(answer, 1);
-                break;
-            }
-        }
+    using tglot_test::FaultMode;
+    for (const tglot_test::SweepRow& row :
+         tglot_test::SweepRows({FaultMode::EachCall, FaultMode::FromEachCall})) {
+        SCOPED_TRACE(::testing::PrintToString(row));
+        int answer = -1;
+        bool thrown = false;
+        const uint64_t failing = tglot_test::SweepHostFaults(
+            row.mode, row.code,
+            [&] {
+                answer = -1;
+                thrown = false;
+                try {
+                    answer = Valid("\xE3\x81\x82", Number("utf8"));
+                } catch (const std::bad_alloc&) {
+                    thrown = true;
+                    EXPECT_EQ(row.code, FMX_ErrorOutOfMemory);
+                } catch (const std::exception&) {
+                    thrown = true;
+                    EXPECT_EQ(row.code, FMX_ErrorGeneral);
+                }
+            },
+            [&](bool failed) {
+                EXPECT_EQ(thrown, failed);
+                if (!failed) {
+                    EXPECT_EQ(answer, 1);
+                }
+            });
+        EXPECT_GT(failing, 0u);
     }
 }
 

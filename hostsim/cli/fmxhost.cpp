@@ -1,7 +1,9 @@
 // fmxhost, the command-line host: loads the plug-ins of a folder into the stand-in host, then
 // evaluates calculations given with -e, or read line by line from standard input, and prints
 // their results. Exit status 0 when every evaluation succeeded, 1 when one failed, 2 for a
-// usage or loading error.
+// usage or loading error: a plug-in that could not be loaded, refused to initialise or
+// misbehaved on shutdown, or a folder without any plug-in, is reported, and the evaluations
+// still run before the status says so.
 #include "arguments.h"
 #include "loader.h"
 #include "options.h"
@@ -40,18 +42,42 @@ bool standardInputIsTerminal() {
 #endif
 }
 
-void reportProblems(const std::vector<hostsim::PluginProblem>& problems) {
+// True when there was something to report.
+bool reportProblems(const std::vector<hostsim::PluginProblem>& problems) {
     for (const auto& problem : problems) {
         std::cerr << kProgram << problemText(problem) << "\n";
     }
+    return !problems.empty();
 }
 
 // The path is UTF-8, as every argument is, whatever the system's own code page.
-std::unique_ptr<hostsim::PluginSet> loadPlugins(const Options& options) {
-    const std::filesystem::path path = options.plugins ? std::filesystem::u8path(*options.plugins)
-                                                       : hostsim::defaultPluginFolder();
+std::filesystem::path pluginPathOf(const Options& options) {
+    return options.plugins ? std::filesystem::u8path(*options.plugins)
+                           : hostsim::defaultPluginFolder();
+}
+
+std::unique_ptr<hostsim::PluginSet> loadPlugins(const std::filesystem::path& path) {
     return hostsim::isPluginPath(path) ? hostsim::PluginSet::loadPlugin(path)
                                        : hostsim::PluginSet::loadFolder(path);
+}
+
+// Reports what went wrong in loading; true when anything did, a folder without plug-ins too.
+bool reportLoading(const hostsim::PluginSet& plugins, const std::filesystem::path& path) {
+    if (reportProblems(plugins.problems())) {
+        return true;
+    }
+    if (plugins.plugins().empty()) {
+        std::cerr << kProgram << noPluginText(path) << "\n";
+        return true;
+    }
+    return false;
+}
+
+void traceEvaluations(bool asUnits) {
+    hostsim::observePluginEvaluations([asUnits](const hostsim::PluginEvaluation& evaluation) {
+        std::cout.flush();
+        std::cerr << kProgram << traceText(evaluation, asUnits) << "\n";
+    });
 }
 
 std::u16string expressionOf(const std::string& utf8, const std::string& where) {
@@ -142,8 +168,12 @@ void applySettings(const Options& options) {
 
 int runWithPlugins(const Options& options, const std::vector<std::u16string>& expressions) {
     applySettings(options);
-    const auto plugins = loadPlugins(options);
-    reportProblems(plugins->problems());
+    const std::filesystem::path path = pluginPathOf(options);
+    const auto plugins = loadPlugins(path);
+    bool loadingFailed = reportLoading(*plugins, path);
+    if (options.trace) {
+        traceEvaluations(options.units);
+    }
     if (options.info) {
         printInfo(std::cout, *plugins, hostsim::registeredFunctions());
     }
@@ -153,8 +183,10 @@ int runWithPlugins(const Options& options, const std::vector<std::u16string>& ex
     } else if (!options.info) {
         status = evaluateStandardInput(options);
     }
-    reportProblems(plugins->close());
-    return status;
+    if (reportProblems(plugins->close())) {
+        loadingFailed = true;
+    }
+    return loadingFailed ? kExitUsage : status;
 }
 
 int finish(int status) {

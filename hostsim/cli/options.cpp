@@ -133,6 +133,9 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         } else if (option == "--units") {
             refuseValue(reader);
             options.units = true;
+        } else if (option == "--trace") {
+            refuseValue(reader);
+            options.trace = true;
         } else if (option == "--help" || option == "-h") {
             refuseValue(reader);
             options.help = true;
@@ -154,18 +157,22 @@ const char* usageText() {
            "Options:\n"
            "  -e, --eval EXPRESSION     evaluate EXPRESSION (repeatable)\n"
            "  --plugins PATH            load the plug-ins of folder PATH, or the one plug-in\n"
-           "                            PATH (default: the build's plug-in folder, or\n"
-           "                            $TGLOT_PLUGIN_DIR when set)\n"
+           "                            PATH (default: the folder plugins beside fmxhost's\n"
+           "                            own folder, or $TGLOT_PLUGIN_DIR when set)\n"
            "  --info                    list each plug-in's name, description, options string\n"
            "                            and registered functions\n"
            "  --host-version N          announce interface version N on initialise (default 50)\n"
            "  --default-encoding NAME   the encoding that encoding 0, \"default\", stands for\n"
            "                            (default windows-1252), e.g. x-mac-roman\n"
            "  --units                   show results as UTF-16 code units (U+0061 U+00E9)\n"
+           "  --trace                   report on standard error each calculation that a\n"
+           "                            plug-in asks the host to evaluate, with its result\n"
+           "                            or error\n"
            "  -h, --help                show this text\n"
            "\n"
            "Exit status: 0 when every evaluation succeeded, 1 when one failed, 2 for a usage\n"
-           "or loading error.\n";
+           "or loading error (a plug-in that could not be loaded or initialised, or no\n"
+           "plug-in at all; the evaluations still run).\n";
 }
 
 } // namespace fmxhost

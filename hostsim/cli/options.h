@@ -22,6 +22,7 @@ struct Options {
     bool info = false;
     bool units = false;
     bool help = false;
+    bool trace = false;
     std::optional<int16_t> hostVersion;
     std::optional<int32_t> defaultEncoding; // 1 to 36
 };

@@ -1,4 +1,4 @@
-// fmxhost's output formats: result lines, the --info listing and problem reports.
+// fmxhost's output formats: result lines, the --info listing, problem reports and trace lines.
 #include "report.h"
 
 #include "utf.h"
@@ -80,6 +80,21 @@ std::string problemText(const hostsim::PluginProblem& problem) {
         text += " (" + hostsim::utf::toUtf8(problem.name) + ")";
     }
     return text + ": " + problem.problem;
+}
+
+std::string noPluginText(const std::filesystem::path& folder) {
+    return folder.u8string() + ": no plug-in found (a plug-in is " + hostsim::pluginForm() + ")";
+}
+
+std::string traceText(const hostsim::PluginEvaluation& evaluation, bool asUnits) {
+    const hostsim::Outcome& outcome = evaluation.outcome;
+    std::string text = "trace: " + hostsim::utf::toUtf8(evaluation.expression) + " => ";
+    if (outcome.code != 0) {
+        return text + "failed with code " + std::to_string(outcome.code) + ": " + outcome.message;
+    }
+    const std::string result = resultText(outcome.value, asUnits);
+    const bool quoted = outcome.value.kind == hostsim::Value::Kind::Text && !asUnits;
+    return text + (quoted ? "\"" + result + "\"" : result);
 }
 
 void printInfo(std::ostream& out, const hostsim::PluginSet& plugins,

@@ -1,5 +1,6 @@
 // What fmxhost writes: results as UTF-8 text or as code units, the --info listing of plug-ins
-// and their functions, and the one-line reports of plug-ins that were skipped or misbehaved.
+// and their functions, the one-line reports of plug-ins that were skipped or misbehaved, and
+// the --trace lines of plug-ins' evaluations.
 #ifndef TGLOT_HOSTSIM_CLI_REPORT_H
 #define TGLOT_HOSTSIM_CLI_REPORT_H
 
@@ -8,6 +9,7 @@
 #include "../fmwrapper/hostsim.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,6 +28,13 @@ std::string resultText(const hostsim::Value& value, bool asUnits);
 
 // "<path> (<name>): <problem>".
 std::string problemText(const hostsim::PluginProblem& problem);
+
+// "<folder>: no plug-in found (a plug-in is ...)".
+std::string noPluginText(const std::filesystem::path& folder);
+
+// "trace: <expression> => <result>", the result quoted when it is a text; or
+// "trace: <expression> => failed with code <n>: <message>".
+std::string traceText(const hostsim::PluginEvaluation& evaluation, bool asUnits);
 
 void printInfo(std::ostream& out, const hostsim::PluginSet& plugins,
                const std::vector<hostsim::RegisteredFunction>& functions);

@@ -47,7 +47,12 @@ struct Conversion {
     }
 };
 
-// One printf conversion with its argument, written into a string of its own.
+// One printf conversion with its argument, written into a string of its own. The spec is never
+// a literal: it is built from a conversion that has been read and checked whole.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wformat-nonliteral"
+#endif
 std::string printPiece(const char* spec, ...) {
     va_list args;
     va_start(args, spec);
@@ -62,6 +67,9 @@ std::string printPiece(const char* spec, ...) {
     va_end(args);
     return piece;
 }
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 
 bool isSigned(char type) {
     return type == 'd' || type == 'i';

@@ -10,6 +10,7 @@
 
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace hostsim::detail {
 
@@ -19,13 +20,15 @@ inline void setErrorCode(FMX_Error* err, std::int32_t code) noexcept {
     }
 }
 
-template <typename Body>
-auto hostCall(FMX_Error* err, Body&& body) noexcept -> decltype(body()) {
+// onInjected(code), which must not throw, learns of an injected failure that took the call.
+template <typename Body, typename OnInjected>
+auto hostCall(FMX_Error* err, Body&& body, OnInjected&& onInjected) noexcept -> decltype(body()) {
     using Result = decltype(body());
     setErrorCode(err, FMX_ErrorNone);
     std::int32_t injected = FMX_ErrorNone;
     if (takeInjectedFailure(injected)) {
         setErrorCode(err, injected);
+        onInjected(injected);
         return Result();
     }
     try {
@@ -36,6 +39,11 @@ auto hostCall(FMX_Error* err, Body&& body) noexcept -> decltype(body()) {
         setErrorCode(err, FMX_ErrorGeneral);
     }
     return Result();
+}
+
+template <typename Body>
+auto hostCall(FMX_Error* err, Body&& body) noexcept -> decltype(body()) {
+    return hostCall(err, std::forward<Body>(body), [](std::int32_t) noexcept {});
 }
 
 // The release calls: not counted, never failing, never throwing.

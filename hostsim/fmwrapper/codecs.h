@@ -33,7 +33,13 @@
 //     Bytes 0x00-0x7F that Encode leaves unmapped in these sets read as ASCII. Where several
 //     byte sequences read the same, the one Encode writes is written: x-mac-arabic and
 //     x-mac-hebrew write the blank, some punctuation and (x-mac-hebrew) the digits as their
-//     right-to-left copies at 0xA0-0xFF, as Encode does.
+//     right-to-left copies at 0xA0-0xFF, as Encode does; but "?" is written as 0x3F in every
+//     set, as every character a set cannot write is, so that writing is stable after one round
+//     trip.
+//   gb2312 is EUC-CN in every build: only bytes below 0x80 and pairs of 0xA1-0xFE are its
+//   sequences. ICU's table also reads 0x80-0x9F as the C1 controls, and writes them so; the
+//   host reads those bytes as U+FFFD and writes the C1 controls as "?". (The Windows builds lay
+//   the same rule over the code page that carries the set.)
 //
 // Encoding numbers outside 0 to 36 are no encoding: isValidEncoding is false for them, and the
 // host refuses them before converting. Given one anyway, encodingName gives "", decode and encode

@@ -4,7 +4,8 @@
 // for each chunk of the input (conversionChunk(), far below ICU's limits of 2^30 units and 2^31
 // bytes a call, so that a text's length is bounded only by the host's texts), with callbacks
 // that write U+FFFD for an ill-formed or unmapped byte sequence and "?" for a character the set
-// cannot write.
+// cannot write. gb2312 is EUC-CN, whose table in ICU also reads and writes single bytes that
+// EUC-CN does not have; the host's rule is laid over it (below).
 #include "codecs.h"
 #include "codecs_platform.h"
 
@@ -164,11 +165,47 @@ bool startsCharacter(const std::vector<int32_t>& offsets, std::size_t k) {
     return k == 0 || (offsets[k] >= 0 && offsets[k] != offsets[k - 1]);
 }
 
+// gb2312 is EUC-CN, whose sequences are the bytes below 0x80 and pairs of 0xA1-0xFE; ICU's
+// table for it (ibm-1383) also maps the bytes 0x80 to 0x9F to the C1 controls U+0080 to U+009F,
+// both ways, and nothing else to them. The host reads each such byte as one ill-formed sequence
+// and cannot write those characters: one unit for one byte either way, so the host's rule is
+// laid over ICU's result in place, and a cut at whole characters stays where ICU made it.
+constexpr int kGb2312 = 14;
+constexpr char16_t kFirstC1 = 0x80;
+constexpr char16_t kLastC1 = 0x9F;
+
+bool isC1(char16_t unit) {
+    return unit >= kFirstC1 && unit <= kLastC1;
+}
+
+bool isC1Byte(char byte) {
+    return isC1(static_cast<unsigned char>(byte));
+}
+
+bool readsNoC1Bytes(int encoding) {
+    return encoding == kGb2312;
+}
+
+// Units just read, in a set without C1 bytes: lenient, each C1 control becomes U+FFFD; strict,
+// false when there is one.
+bool layC1RuleOverRead(UChar* units, std::size_t count, bool strict) {
+    if (strict) {
+        return std::none_of(units, units + count, isC1);
+    }
+    std::replace_if(units, units + count, isC1, kReplacement);
+    return true;
+}
+
+// Bytes just written, in a set without C1 bytes: each C1 control's byte becomes "?".
+void layC1RuleOverWritten(char* bytes, std::size_t count) {
+    std::replace_if(bytes, bytes + count, isC1Byte, kQuestionMark);
+}
+
 // One open ICU converter with the host's callbacks. It stays where it was made: the to-Unicode
 // callback holds the address of its strict flag.
 class IcuCodec {
 public:
-    explicit IcuCodec(const char* name) : name_(name) {
+    IcuCodec(const char* name, bool noC1Bytes) : name_(name), noC1Bytes_(noC1Bytes) {
         UErrorCode status = U_ZERO_ERROR;
         converter_.reset(ucnv_open(name, &status));
         if (U_FAILURE(status)) {
@@ -202,6 +239,7 @@ private:
     std::size_t writeCut(std::u16string_view piece, char* out, std::size_t room, bool& whole);
 
     const char* name_;
+    bool noC1Bytes_; // the set has no single bytes 0x80-0x9F, which ICU's table reads as C1
     std::unique_ptr<UConverter, ConverterCloser> converter_;
     bool strict_ = false;
     // Working buffers, kept between calls: the units of a read, a piece's bytes and offsets.
@@ -232,7 +270,11 @@ bool IcuCodec::toUnicode(std::string_view bytes, bool strict, std::u16string& te
             UErrorCode status = U_ZERO_ERROR;
             ucnv_toUnicode(converter_.get(), &target, scratch + kScratchUnits, &source, sourceLimit,
                            nullptr, last, &status);
-            text.append(scratch, static_cast<std::size_t>(target - scratch));
+            const auto count = static_cast<std::size_t>(target - scratch);
+            if (noC1Bytes_ && !layC1RuleOverRead(scratch, count, strict)) {
+                return false;
+            }
+            text.append(scratch, count);
             if (status == U_BUFFER_OVERFLOW_ERROR) {
                 continue;
             }
@@ -317,6 +359,9 @@ std::size_t IcuCodec::encodeInto(std::u16string_view text, char* out, std::size_
         }
         begin = pieceEnd;
     }
+    if (noC1Bytes_) {
+        layC1RuleOverWritten(out, written);
+    }
     return written;
 }
 
@@ -324,7 +369,8 @@ IcuCodec& icuCodec(int encoding) {
     static std::array<std::unique_ptr<IcuCodec>, kEncodingCount> codecs;
     std::unique_ptr<IcuCodec>& codec = codecs[static_cast<std::size_t>(encoding)];
     if (!codec) {
-        codec = std::make_unique<IcuCodec>(kIcuNames[static_cast<std::size_t>(encoding)]);
+        codec = std::make_unique<IcuCodec>(kIcuNames[static_cast<std::size_t>(encoding)],
+                                           readsNoC1Bytes(encoding));
     }
     return *codec;
 }

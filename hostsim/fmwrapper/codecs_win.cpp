@@ -11,7 +11,9 @@
 // conversionChunk() goes to them in chunks that end at a sequence's end, so a text's length is
 // bounded only by the host's texts. EUC-JP is carried over code page 20932, which holds JIS X 0212
 // as a first byte with a second byte below 0x80: those pairs are turned into the standard
-// three-byte form (0x8F and two bytes of 0xA1 to 0xFE) on the way in and out.
+// three-byte form (0x8F and two bytes of 0xA1 to 0xFE) on the way in and out. gb2312 is read
+// and written as EUC-CN (bytes below 0x80, pairs of 0xA1 to 0xFE) over whichever code page
+// carries it, 20936 or GBK's 936, which reads more.
 #include "codecs.h"
 #include "codecs_platform.h"
 
@@ -39,6 +41,7 @@ constexpr unsigned char kEucHighFirst = 0xA1;    // range of both bytes of an EU
 constexpr unsigned char kEucHighLast = 0xFE;
 constexpr unsigned char kEucHighBit = 0x80;
 constexpr unsigned char kInvalidIn20932 = 0xFF; // a byte code page 20932 never reads
+constexpr unsigned char kNeverEucCn = 0xFF;     // a byte that is no part of any EUC-CN sequence
 constexpr unsigned char kAsciiLimit = 0x80;
 
 // The system code page of each encoding that the platform serves (none for number 0, resolved to
@@ -111,11 +114,13 @@ constexpr std::array<Addition, 3> kAdditions = {{
 }};
 
 constexpr UINT kEucJpCodePage = 20932;
+constexpr int kGb2312 = 14;
 constexpr UINT kMacCodePagesFirst = 10000;
 constexpr UINT kMacCodePagesLast = 10999;
 
-// How a code page's bytes form sequences.
-enum class Form { SingleByte, DoubleByte, EucJp, Utf8 };
+// How a code page's bytes form sequences. EucCn: gb2312, carried by a code page that may read
+// more than EUC-CN (GBK, where Windows lacks 20936).
+enum class Form { SingleByte, DoubleByte, EucJp, EucCn, Utf8 };
 
 // The system calls take int lengths; a longer text counts as memory running out.
 int checkedLength(std::size_t size) {
@@ -330,7 +335,7 @@ void appendUtf8(std::string_view sequence, std::u16string& out) {
 class CodePage {
 public:
     CodePage(UINT codePage, Form form) : codePage_(codePage), form_(form) {
-        if (form_ == Form::DoubleByte || form_ == Form::EucJp) {
+        if (form_ == Form::DoubleByte || form_ == Form::EucJp || form_ == Form::EucCn) {
             loadLeadBytes();
         } else if (form_ == Form::SingleByte) {
             buildTables();
@@ -348,6 +353,9 @@ public:
         case Form::EucJp:
             decodeDouble(toWindowsEucJp(bytes), out);
             return;
+        case Form::EucCn:
+            decodeEucCn(bytes, out);
+            return;
         case Form::DoubleByte:
             break;
         }
@@ -360,6 +368,9 @@ public:
             decodeSingle(bytes, out);
             // the tables never read a byte as U+FFFD itself
             return out.find(kReplacement, start) == std::u16string::npos;
+        }
+        if (form_ == Form::EucCn && !isWholeEucCn(bytes)) {
+            return false;
         }
         std::string_view source = bytes;
         std::string windowsForm;
@@ -378,6 +389,8 @@ public:
         std::string bytes = writeSystem(codePage_, enoughUnits(units, maxBytes));
         if (form_ == Form::EucJp) {
             bytes = fromWindowsEucJp(bytes);
+        } else if (form_ == Form::EucCn) {
+            bytes = withinEucCn(bytes);
         }
         bytes.resize(wholeCharactersWithin(bytes, maxBytes));
         return bytes;
@@ -617,9 +630,82 @@ private:
         case Form::SingleByte:
             return 1;
         case Form::DoubleByte:
+        case Form::EucCn:
             break;
         }
         return lead_[first] ? 2 : 1;
+    }
+
+    // EUC-CN: a byte below 0x80 is one sequence, and so is a pair of 0xA1-0xFE; the length of
+    // the sequence at a position, or 0 when none starts there.
+    static std::size_t eucCnSequenceAt(std::string_view bytes, std::size_t at) {
+        const unsigned char first = byteAt(bytes, at);
+        if (first < kAsciiLimit) {
+            return 1;
+        }
+        const bool paired = at + 1 < bytes.size() && isEucHigh(byteAt(bytes, at + 1));
+        return isEucHigh(first) && paired ? 2 : 0;
+    }
+
+    // How many bytes one U+FFFD stands for where no EUC-CN sequence starts: one, but for a first
+    // byte followed by 0xFF, which can follow nothing and goes with it, as ICU reads it.
+    static std::size_t eucCnIllFormedLength(std::string_view bytes, std::size_t at) {
+        const bool takesNext = isEucHigh(byteAt(bytes, at)) && at + 1 < bytes.size() &&
+                               byteAt(bytes, at + 1) == kNeverEucCn;
+        return takesNext ? 2 : 1;
+    }
+
+    static bool isWholeEucCn(std::string_view bytes) {
+        for (std::size_t i = 0; i < bytes.size();) {
+            const std::size_t length = eucCnSequenceAt(bytes, i);
+            if (length == 0) {
+                return false;
+            }
+            i += length;
+        }
+        return true;
+    }
+
+    // Only EUC-CN sequences reach the code page, in runs, appended to out; every other byte is
+    // one ill-formed sequence of the host's, never one of the wider set's characters (0x80 as
+    // the euro sign, GBK's pairs with a second byte below 0xA1).
+    void decodeEucCn(std::string_view bytes, std::u16string& out) const {
+        std::size_t runStart = 0;
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            const std::size_t length = eucCnSequenceAt(bytes, i);
+            if (length > 0) {
+                i += length;
+                continue;
+            }
+            decodeDouble(bytes.substr(runStart, i - runStart), out);
+            out += kReplacement;
+            i += eucCnIllFormedLength(bytes, i);
+            runStart = i;
+        }
+        decodeDouble(bytes.substr(runStart), out);
+    }
+
+    // The code page's bytes with every character that is no EUC-CN sequence (a single byte of
+    // 0x80 or more, a pair outside 0xA1-0xFE) written as "?", as the host writes what the set
+    // cannot write.
+    std::string withinEucCn(std::string_view bytes) const {
+        std::string out;
+        out.reserve(bytes.size());
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            const std::size_t length = sequenceLengthAt(bytes, i);
+            const bool kept = length == 1
+                                  ? byteAt(bytes, i) < kAsciiLimit
+                                  : isEucHigh(byteAt(bytes, i)) && isEucHigh(byteAt(bytes, i + 1));
+            if (kept) {
+                out += bytes.substr(i, length);
+            } else {
+                out += kQuestionByte;
+            }
+            i += length;
+        }
+        return out;
     }
 
     // EUC-JP bytes as code page 20932 reads them. A JIS X 0212 sequence (0x8F and two high
@@ -700,7 +786,10 @@ UINT chooseCodePage(const Source& source) {
     return source.fallback;
 }
 
-Form formOf(UINT codePage) {
+Form formOf(int encoding, UINT codePage) {
+    if (encoding == kGb2312) {
+        return Form::EucCn;
+    }
     if (codePage == CP_UTF8) {
         return Form::Utf8;
     }
@@ -721,7 +810,7 @@ const CodePage& codePageFor(int encoding) {
     const auto index = static_cast<std::size_t>(encoding);
     std::call_once(once[index], [&] {
         const UINT codePage = chooseCodePage(kSources[index]);
-        pages[index] = std::make_unique<CodePage>(codePage, formOf(codePage));
+        pages[index] = std::make_unique<CodePage>(codePage, formOf(encoding, codePage));
     });
     return *pages[index];
 }

@@ -1,5 +1,8 @@
-// The host's process-wide controls and the fault injection that every counted FM_ call passes.
+// The host's process-wide controls, the fault injection that every counted FM_ call passes, and
+// the reports of plug-ins' evaluations.
 #include "host_state.h"
+
+#include <utility>
 
 namespace hostsim::detail {
 
@@ -8,14 +11,31 @@ Controls& controls() {
     return instance;
 }
 
+void arm(std::set<std::uint64_t> calls, std::optional<std::uint64_t> from, std::int32_t code) {
+    Controls& c = controls();
+    c.calls = 0;
+    c.failuresHappened = 0;
+    c.failCode = code;
+    c.failAtCalls = std::move(calls);
+    c.failFromCall = from;
+}
+
+void reportPluginEvaluation(std::u16string_view expression, const Outcome& outcome) {
+    const EvaluationObserver& observer = controls().evaluationObserver;
+    if (observer) {
+        observer(PluginEvaluation{std::u16string(expression), outcome});
+    }
+}
+
 bool takeInjectedFailure(std::int32_t& code) noexcept {
     Controls& c = controls();
     ++c.calls;
-    if (!c.failAtCall || *c.failAtCall != c.calls) {
+    const bool armed =
+        (c.failFromCall && c.calls >= *c.failFromCall) || c.failAtCalls.count(c.calls) != 0;
+    if (!armed) {
         return false;
     }
-    c.failAtCall.reset();
-    c.failureHappened = true;
+    ++c.failuresHappened;
     code = c.failCode;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "../../shell/host/fmx_host.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,13 +72,19 @@ FMX_HOST_API Outcome evaluate(std::u16string_view expression);
 // value with its locale; a Number whose text is not a plain decimal throws std::invalid_argument.
 FMX_HOST_API Outcome callFunction(std::u16string_view name, const std::vector<Value>& parameters);
 
-// One registration or unregistration that a plug-in asked for, in the order asked.
+// One registration or unregistration that a plug-in asked for, in the order asked. A request
+// that an injected failure took carries that failure's error-block code: the registry never saw
+// it, changed nothing and answered 0.
 struct RegistryEvent {
     enum class Kind { Register, Unregister };
     Kind kind;
-    std::string pluginId; // the four characters
+    std::string pluginId; // the four characters ("" when the request named no plug-in ID)
     int16_t functionId;
-    int16_t answer; // what the host answered
+    int16_t answer;          // what the host answered
+    int32_t injectedFailure; // 0, or the code of the injected failure that took the request
+
+    // The request was refused, or failed by an injected failure: it did nothing.
+    bool failed() const { return answer != 0 || injectedFailure != 0; }
 };
 
 struct RegisteredFunction {
@@ -97,11 +104,22 @@ FMX_HOST_API std::vector<RegisteredFunction> registeredFunctions();
 // plug-in ID, until the controls are reset.
 FMX_HOST_API void refuseRegistration(int16_t functionId, int16_t answer = 1);
 
-// Fault injection: the Nth FM_ call from now (1 is the next one) fails with `code` (1 or 2) and
-// does nothing else. Release calls (FM_..._Delete) never fail and are not counted. Arming starts
-// the count again from zero; n = 0 disarms; code 0 throws std::invalid_argument.
+// Fault injection. The counted FM_ calls are numbered from the arming on (1 is the next one); an
+// armed call fails with `code` (1 or 2 in practice) and does nothing else. Release calls
+// (FM_..._Delete) never fail and are not counted. Each arming replaces the one before and starts
+// the count again from zero; code 0 throws std::invalid_argument.
+//   failNthCall(n)        call n fails, once; n = 0 disarms.
+//   failCallsFrom(n)      call n and every counted call after it fail, until disarmed; n = 0
+//                         disarms.
+//   failCalls({n, m, ...}) each of those calls fails, once; the order of the numbers does not
+//                         matter and a number given twice fails once; {} disarms, a number 0
+//                         throws std::invalid_argument.
 FMX_HOST_API void failNthCall(uint64_t n, int32_t code);
+FMX_HOST_API void failCallsFrom(uint64_t n, int32_t code);
+FMX_HOST_API void failCalls(const std::vector<uint64_t>& calls, int32_t code);
+// Whether any armed call has failed since the arming, and how many have.
 FMX_HOST_API bool injectedFailureHappened();
+FMX_HOST_API uint64_t injectedFailureCount();
 FMX_HOST_API uint64_t callsSinceArmed();
 
 // Live host objects of each kind, created by FM_ constructors or by the host for a calculation.
@@ -119,6 +137,18 @@ FMX_HOST_API LiveCounts liveObjects();
 FMX_HOST_API uint64_t escapedExceptions();
 FMX_HOST_API void noteEscapedException();
 
+// A calculation that a plug-in asked the host to evaluate (FM_ExprEnv_Evaluate) and its outcome,
+// as the plug-in then finds it in its result value.
+struct PluginEvaluation {
+    std::u16string expression;
+    Outcome outcome;
+};
+// Called after each evaluation that a plug-in asks for, before the plug-in sees the outcome, so
+// that a user can watch what a plug-in hands to the host (fmxhost's --trace). An empty function
+// stops the reports. An observer that throws fails that evaluation's FM_ call with code 2.
+using EvaluationObserver = std::function<void(const PluginEvaluation&)>;
+FMX_HOST_API void observePluginEvaluations(EvaluationObserver observer);
+
 // Settings: the interface version that loaders announce on initialise (default 50) and the
 // encoding, 1 to 36, that encoding 0 stands for (default 3, windows-1252).
 FMX_HOST_API void setHostVersion(int16_t version);
@@ -127,7 +157,8 @@ FMX_HOST_API void setDefaultEncoding(int32_t encoding);
 FMX_HOST_API int32_t defaultEncoding();
 
 // Back to the state of a fresh host: no refusals, no armed failure, empty log, default
-// settings, escaped-exception count zero. Registrations stay; they belong to the loaded plug-ins.
+// settings, escaped-exception count zero, no evaluation observer. Registrations stay; they belong
+// to the loaded plug-ins.
 FMX_HOST_API void resetControls();
 
 } // namespace hostsim

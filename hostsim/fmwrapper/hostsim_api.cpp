@@ -8,8 +8,12 @@
 #include "host_state.h"
 #include "registry.h"
 
+#include <algorithm>
 #include <new>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace hostsim {
 namespace {
@@ -64,7 +68,7 @@ std::vector<RegistryEvent> registrationLog() {
     return controls().log;
 }
 void clearRegistrationLog() {
-    controls().log.clear();
+    std::vector<RegistryEvent>().swap(controls().log); // a fresh log, its storage given back
 }
 std::vector<RegisteredFunction> registeredFunctions() {
     return detail::listRegistrations();
@@ -78,19 +82,40 @@ void refuseRegistration(int16_t functionId, int16_t answer) {
     }
 }
 
-void failNthCall(uint64_t n, int32_t code) {
+namespace {
+
+void refuseNoFailureCode(const char* control, int32_t code) {
     if (code == FMX_ErrorNone) {
-        throw std::invalid_argument("failNthCall: an injected failure needs a non-zero code");
+        throw std::invalid_argument(std::string(control) +
+                                    ": an injected failure needs a non-zero code");
     }
-    detail::Controls& c = controls();
-    c.calls = 0;
-    c.failureHappened = false;
-    c.failCode = code;
-    c.failAtCall = n == 0 ? std::nullopt : std::optional<uint64_t>(n);
+}
+
+} // namespace
+
+void failNthCall(uint64_t n, int32_t code) {
+    refuseNoFailureCode("failNthCall", code);
+    detail::arm(n == 0 ? std::set<uint64_t>{} : std::set<uint64_t>{n}, std::nullopt, code);
+}
+
+void failCallsFrom(uint64_t n, int32_t code) {
+    refuseNoFailureCode("failCallsFrom", code);
+    detail::arm({}, n == 0 ? std::nullopt : std::optional<uint64_t>(n), code);
+}
+
+void failCalls(const std::vector<uint64_t>& calls, int32_t code) {
+    refuseNoFailureCode("failCalls", code);
+    if (std::find(calls.begin(), calls.end(), uint64_t{0}) != calls.end()) {
+        throw std::invalid_argument("failCalls: calls are numbered from 1; 0 is no call");
+    }
+    detail::arm(std::set<uint64_t>(calls.begin(), calls.end()), std::nullopt, code);
 }
 
 bool injectedFailureHappened() {
-    return controls().failureHappened;
+    return controls().failuresHappened != 0;
+}
+uint64_t injectedFailureCount() {
+    return controls().failuresHappened;
 }
 uint64_t callsSinceArmed() {
     return controls().calls;
@@ -136,16 +161,18 @@ int32_t defaultEncoding() {
     return codecs::defaultEncoding();
 }
 
+void observePluginEvaluations(EvaluationObserver observer) {
+    controls().evaluationObserver = std::move(observer);
+}
+
 void resetControls() {
+    detail::arm({}, std::nullopt, FMX_ErrorGeneral);
     detail::Controls& c = controls();
-    c.calls = 0;
-    c.failAtCall.reset();
-    c.failCode = FMX_ErrorGeneral;
-    c.failureHappened = false;
     c.hostVersion = detail::kDefaultHostVersion;
     c.escapedExceptions = 0;
     c.refusals.clear();
-    c.log.clear();
+    clearRegistrationLog();
+    c.evaluationObserver = nullptr;
     codecs::setDefaultEncoding(codecs::kWindows1252);
 }
 

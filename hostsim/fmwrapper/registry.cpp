@@ -5,6 +5,8 @@
 #include "evaluator.h"
 #include "host_state.h"
 
+#include <algorithm>
+
 namespace hostsim::detail {
 namespace {
 
@@ -43,9 +45,21 @@ std::int16_t decide(const Registration& r, const std::u16string& folded) {
     return 0;
 }
 
+// The log's first allocation; from there it doubles, so that a request costs the same however
+// long the log has grown.
+constexpr std::size_t kFirstLogCapacity = 64;
+
+// Room for one more entry, made before the registry changes, so that logging cannot fail after.
+void reserveLogEntry() {
+    std::vector<RegistryEvent>& log = controls().log;
+    if (log.size() == log.capacity()) {
+        log.reserve(std::max(kFirstLogCapacity, 2 * log.capacity()));
+    }
+}
+
 void logRequest(RegistryEvent::Kind kind, const std::string& pluginId, std::int16_t functionId,
-                std::int16_t answer) {
-    controls().log.push_back(RegistryEvent{kind, pluginId, functionId, answer});
+                std::int16_t answer, std::int32_t injectedFailure = 0) {
+    controls().log.push_back(RegistryEvent{kind, pluginId, functionId, answer, injectedFailure});
 }
 
 constexpr std::size_t kShortName = 64;
@@ -61,7 +75,7 @@ std::int16_t registerFunction(Registration registration) {
     std::u16string folded = foldCase(registration.name);
     const std::int16_t answer = decide(registration, folded);
     const Key key(registration.pluginId, registration.functionId);
-    controls().log.reserve(controls().log.size() + 1); // so that logging cannot fail below
+    reserveLogEntry();
     if (answer == 0) {
         Tables& t = tables();
         const auto added =
@@ -79,7 +93,7 @@ std::int16_t registerFunction(Registration registration) {
 }
 
 std::int16_t unregisterFunction(const std::string& pluginId, std::int16_t functionId) {
-    controls().log.reserve(controls().log.size() + 1);
+    reserveLogEntry();
     Tables& t = tables();
     const auto found = t.byKey.find(Key(pluginId, functionId));
     std::int16_t answer = code::kNotRegistered;
@@ -90,6 +104,16 @@ std::int16_t unregisterFunction(const std::string& pluginId, std::int16_t functi
     }
     logRequest(RegistryEvent::Kind::Unregister, pluginId, functionId, answer);
     return answer;
+}
+
+void logInjectedRequest(RegistryEvent::Kind kind, const std::string& pluginId,
+                        std::int16_t functionId, std::int32_t failure) noexcept {
+    try {
+        reserveLogEntry();
+        logRequest(kind, pluginId, functionId, 0, failure);
+    } catch (...) {
+        // Out of memory: the entry is lost, the request failed all the same.
+    }
 }
 
 std::shared_ptr<const Registration> findRegistration(std::u16string_view name) {

@@ -2,7 +2,7 @@
 // index by name regardless of case. It decides each registration request: refused function
 // numbers answer the refusal; malformed requests, a key already registered and a name already
 // taken (by another function or a built-in) are refused with codes of their own; every request
-// and its answer goes to the log in order.
+// and its answer goes to the log in order, also one that an injected failure took.
 #ifndef TGLOT_HOSTSIM_FMWRAPPER_REGISTRY_H
 #define TGLOT_HOSTSIM_FMWRAPPER_REGISTRY_H
 
@@ -36,6 +36,10 @@ constexpr std::int16_t kNoGreatestCount = -1;
 // Decides and records a registration request; returns the host's answer (0 registered).
 std::int16_t registerFunction(Registration registration);
 std::int16_t unregisterFunction(const std::string& pluginId, std::int16_t functionId);
+// Records a request that an injected failure took before the registry saw it. Never throws: an
+// entry that cannot be had for want of memory is left out.
+void logInjectedRequest(RegistryEvent::Kind kind, const std::string& pluginId,
+                        std::int16_t functionId, std::int32_t failure) noexcept;
 
 // The registration of that name regardless of case, shared so that it outlives its
 // unregistration by a handler while that handler runs.

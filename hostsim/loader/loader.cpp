@@ -13,10 +13,6 @@
 #include <system_error>
 #include <utility>
 
-#ifndef TGLOT_BUILD_PLUGIN_DIR
-#error "TGLOT_BUILD_PLUGIN_DIR names the build's plug-in folder"
-#endif
-
 namespace hostsim {
 
 namespace {
@@ -24,6 +20,9 @@ namespace {
 constexpr uint32_t kStringCapacity = 1024;
 constexpr std::size_t kPluginIdLength = 4;
 constexpr const char* kPluginFolderVariable = "TGLOT_PLUGIN_DIR";
+// The default plug-in folder's name; it lies beside the program's own folder (bin), in the build
+// as in an installation.
+constexpr const char* kPluginFolderName = "plugins";
 
 using FunctionKey = std::pair<std::string, int16_t>;
 
@@ -163,8 +162,10 @@ std::optional<std::u16string> Plugin::getString(uint8_t kind, uint32_t capacity)
         return std::nullopt;
     }
     const auto end = buffer.begin() + static_cast<std::ptrdiff_t>(capacity);
+    const bool overrun =
+        std::any_of(end, buffer.end(), [](char16_t unit) { return unit != kUnwrittenUnit; });
     const auto zero = std::find(buffer.begin(), end, u'\0');
-    if (zero == end) {
+    if (overrun || zero == end) {
         return std::nullopt;
     }
     return std::u16string(buffer.begin(), zero);
@@ -315,7 +316,7 @@ std::filesystem::path defaultPluginFolder() {
     if (override != nullptr && *override != '\0') {
         return override;
     }
-    return TGLOT_BUILD_PLUGIN_DIR;
+    return detail::programFolder().parent_path() / kPluginFolderName;
 }
 
 } // namespace hostsim

@@ -36,8 +36,9 @@ private:
 // exactly which units the plug-in wrote.
 constexpr char16_t kUnwrittenUnit = u'\uFFFF';
 
-// Units behind the stated capacity of a string buffer, also pre-filled, so that a plug-in that
-// writes past the capacity it was given spoils nothing of the host's and can be caught.
+// Units behind the stated capacity of a string buffer, also pre-filled. A plug-in may write only
+// within the capacity it was given; one that writes past it lands here, spoils nothing of the
+// host's, and is caught: getString gives it no string.
 constexpr std::size_t kStringBufferGuardUnits = 64;
 
 // One loaded plug-in: a `.fmplugin` bundle on Linux (its module reference is a bundle reference
@@ -71,8 +72,8 @@ public:
     std::optional<int64_t> initialise(int16_t hostVersion);
     bool shutdown();
     bool preferences();
-    // The units up to the first zero within the capacity; nothing when the message failed or
-    // the plug-in left no zero-terminated string within the capacity.
+    // The units up to the first zero within the capacity; nothing when the message failed, the
+    // plug-in left no zero-terminated string within the capacity, or it wrote past the capacity.
     std::optional<std::u16string> getString(uint8_t kind, uint32_t capacity = 1024);
 
     // The loader's own block and string buffer as the last message left them (capacity plus
@@ -140,8 +141,14 @@ private:
 // a `.fmx` / `.fmx64` file on Windows); it may still fail to load.
 bool isPluginPath(const std::filesystem::path& path);
 
-// The build's plug-in folder, where fmxhost looks by default; the environment variable
-// TGLOT_PLUGIN_DIR, when set and not empty, takes its place.
+// What a plug-in of this platform looks like, for messages: "a folder named <name>.fmplugin" on
+// Linux, "a file named <name>.fmx" (".fmx64" in a 64-bit host) on Windows.
+std::string pluginForm();
+
+// Where fmxhost looks by default: the folder `plugins` beside the program's own folder, which is
+// the build's plug-in folder for the programs of a build (bin/ and plugins/ side by side) and
+// <prefix>/plugins for an installed fmxhost. The environment variable TGLOT_PLUGIN_DIR, when set
+// and not empty, takes its place.
 std::filesystem::path defaultPluginFolder();
 
 } // namespace hostsim

@@ -50,8 +50,7 @@ std::filesystem::path moduleOfBundle(const std::filesystem::path& bundle) {
         fail(bundle, "no such file or folder");
     }
     if (!std::filesystem::is_directory(bundle, error) || bundle.extension() != kBundleExtension) {
-        fail(bundle,
-             std::string("not a plug-in bundle (a folder named <name>") + kBundleExtension + ")");
+        fail(bundle, "not a plug-in bundle (" + pluginForm() + ")");
     }
     const auto relative = std::filesystem::path("Contents") / "MacOS" / bundle.stem();
     if (!std::filesystem::is_regular_file(bundle / relative, error)) {
@@ -97,6 +96,10 @@ BundleHandle makeBundleReference(const std::filesystem::path& bundle) {
 
 } // namespace
 
+std::string pluginForm() {
+    return std::string("a folder named <name>") + kBundleExtension;
+}
+
 bool isPluginPath(const std::filesystem::path& path) {
     return withoutTrailingSeparator(path).extension() == kBundleExtension;
 }
@@ -122,6 +125,10 @@ PluginModule::~PluginModule() = default;
 
 FMX_ExternCallProc PluginModule::entry() const {
     return handles_->entry;
+}
+
+std::filesystem::path programFolder() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
 }
 
 void* PluginModule::moduleRef() const {

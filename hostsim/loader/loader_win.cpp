@@ -59,8 +59,7 @@ void checkFile(const std::filesystem::path& path) {
         fail(path, "no such file or folder");
     }
     if (!std::filesystem::is_regular_file(path, error) || !isPluginPath(path)) {
-        fail(path,
-             std::string("not a plug-in file (a file named <name>") + kPluginExtensionName + ")");
+        fail(path, "not a plug-in file (" + pluginForm() + ")");
     }
 }
 
@@ -85,6 +84,10 @@ FMX_ExternCallProc findEntryPoint(const std::filesystem::path& path, HMODULE mod
 
 } // namespace
 
+std::string pluginForm() {
+    return std::string("a file named <name>") + kPluginExtensionName;
+}
+
 bool isPluginPath(const std::filesystem::path& path) {
     return sameExtension(path.extension().wstring(), kPluginExtension);
 }
@@ -107,6 +110,23 @@ PluginModule::~PluginModule() = default;
 
 FMX_ExternCallProc PluginModule::entry() const {
     return handles_->entry;
+}
+
+std::filesystem::path programFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size = static_cast<DWORD>(path.size());
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
+        if (length == 0) {
+            throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                    "cannot read the program's own path");
+        }
+        if (length < size) { // otherwise cut short: try a larger buffer
+            path.resize(length);
+            return std::filesystem::path(path).parent_path();
+        }
+        path.resize(path.size() * 2);
+    }
 }
 
 void* PluginModule::moduleRef() const {

@@ -1,5 +1,6 @@
 // The platform's part of loading a plug-in: mapping its module, finding the entry point by name
-// and making the module reference that every call block carries. One implementation per
+// and making the module reference that every call block carries; and where the running program
+// lies, beside which its default plug-in folder is. One implementation per
 // platform (loader_posix.cpp for `.fmplugin` bundles, loader_win.cpp for DLLs); the protocol in
 // loader.cpp is shared.
 #ifndef TGLOT_HOSTSIM_LOADER_MODULE_H
@@ -28,6 +29,9 @@ private:
     struct Handles;
     std::unique_ptr<Handles> handles_;
 };
+
+// The folder of the running program's own file.
+std::filesystem::path programFolder();
 
 } // namespace hostsim::detail
 

@@ -48,10 +48,7 @@ fmx::int32 CopyLocalizedString(fmx::uint32 stringId, fmx::unichar16* buffer, fmx
 } // namespace
 
 CFBundleRef GetPluginBundle() {
-    if (gFMX_ExternCallPtr == nullptr) {
-        return nullptr;
-    }
-    return static_cast<CFBundleRef>(gFMX_ExternCallPtr->moduleRef);
+    return static_cast<CFBundleRef>(gModuleRef);
 }
 
 void ReadString(fmx::unichar16* buffer, fmx::int32 capacity, fmx::uint32 stringId) {

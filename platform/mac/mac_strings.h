@@ -1,5 +1,5 @@
-// The Mac OS X build's string loading through Core Foundation: the bundle that the current
-// call block names, and the loader that copies one entry of its "Localizable" table.
+// The Mac OS X build's string loading through Core Foundation: the bundle that the most recent
+// entry call named, and the loader that copies one entry of its "Localizable" table.
 #ifndef TGLOT_PLATFORM_MAC_MAC_STRINGS_H
 #define TGLOT_PLATFORM_MAC_MAC_STRINGS_H
 
@@ -7,7 +7,7 @@
 
 #include <CoreFoundation/CoreFoundation.h>
 
-// The module reference of the current host call block: the plug-in's own bundle. Null before
+// The module reference of the most recent entry call: the plug-in's own bundle. Null before
 // the first entry call.
 CFBundleRef GetPluginBundle();
 

@@ -1,8 +1,8 @@
 // The string loaders of the Windows builds: the DLL's string table, read with LoadStringW from
-// the module that the current call block names. LoadStringW copies at most capacity - 1 units
+// the module that the most recent entry call named. LoadStringW copies at most capacity - 1 units
 // and a zero, so a longer text is cut, never refused; a number the table lacks gives the empty
-// string. Without a call block or a module reference nothing is loaded: a null instance handle
-// would make LoadStringW read the host program's own table.
+// string. Without a module reference nothing is loaded: a null instance handle would make
+// LoadStringW read the host program's own table.
 #include "../../shell/entry.h"
 #include "../../shell/platform.h"
 
@@ -11,10 +11,7 @@
 namespace {
 
 HINSTANCE PluginModule() {
-    if (gFMX_ExternCallPtr == nullptr) {
-        return nullptr;
-    }
-    return static_cast<HINSTANCE>(gFMX_ExternCallPtr->moduleRef);
+    return static_cast<HINSTANCE>(gModuleRef);
 }
 
 // Loads into a buffer of at least one unit; returns the units copied. The buffer is the

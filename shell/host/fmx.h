@@ -232,7 +232,8 @@ public:
 };
 
 // Owning holders: each obtains a new host object, is never copied, and releases the object when
-// it goes out of scope, whichever way the scope is left. Releasing never fails.
+// it goes out of scope, whichever way the scope is left, unless it gave the object up with
+// release(). Releasing never fails, and releasing nothing (an empty holder) does nothing.
 template <typename T>
 class AutoPtrBase {
 public:
@@ -241,6 +242,13 @@ public:
     T* get() const { return object_; }
     T* operator->() const { return object_; }
     T& operator*() const { return *object_; }
+    // Gives the object up without releasing it: it is the caller's from now on, to hand to a
+    // holder again later. The holder is left empty.
+    T* release() {
+        T* object = object_;
+        object_ = nullptr;
+        return object;
+    }
 
 protected:
     explicit AutoPtrBase(T* object) : object_(object) {}
@@ -285,6 +293,8 @@ private:
 class QuadCharAutoPtr : public AutoPtrBase<QuadChar> {
 public:
     QuadCharAutoPtr(char c0, char c1, char c2, char c3) : AutoPtrBase(Construct(c0, c1, c2, c3)) {}
+    // Takes back an ID that an earlier holder gave up with release().
+    explicit QuadCharAutoPtr(QuadChar* released) : AutoPtrBase(released) {}
     ~QuadCharAutoPtr() {
         _fmxcpt err;
         FM_QuadChar_Delete(object_, &err);

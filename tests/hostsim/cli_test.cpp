@@ -291,6 +291,138 @@ TEST_F(FmxhostTest, TheDefaultEncodingSettingReachesThePlugins) {
     });
 }
 
+// The byte functions' examples, as a user types them, in every build.
+TEST_F(FmxhostTest, TheByteFunctionsGiveTheirExamples) {
+    const fs::path transglot = pluginPath(pluginDir(), "Transglot");
+    if (!fs::exists(transglot)) {
+        GTEST_SKIP() << "the Transglot plug-in is not built";
+    }
+    const std::string plugins = "--plugins=" + transglot.string();
+    check({
+        {"é in utf8",
+         {plugins, "-e", "TGlot_Bytes ( \"\xC3\xA9\" ; \"utf8\" )"},
+         "",
+         "C3A9\n",
+         0,
+         ""},
+        {"é in x-mac-roman",
+         {plugins, "-e", "TGlot_Bytes ( \"\xC3\xA9\" ; \"x-mac-roman\" )"},
+         "",
+         "8E\n",
+         0,
+         ""},
+        {"pairs read back",
+         {plugins, "-e", R"(TGlot_FromBytes ( "c3 A9" ; "utf8" ))"},
+         "",
+         "\xC3\xA9\n",
+         0,
+         ""},
+        {"a round trip",
+         {plugins, "-e",
+          "TGlot_FromBytes ( TGlot_Bytes ( \"\xE6\x97\xA5\xE6\x9C\xAC\" ; \"euc-jp\" ) ; "
+          "\"euc-jp\" )"},
+         "",
+         "\xE6\x97\xA5\xE6\x9C\xAC\n",
+         0,
+         ""},
+        {"naïve 日本 in iso-8859-1",
+         {plugins, "-e",
+          "TGlot_Check ( \"na\xC3\xAFve \xE6\x97\xA5\xE6\x9C\xAC\" ; \"iso-8859-1\" )"},
+         "",
+         "7\n",
+         0,
+         ""},
+        {"the tested encodings",
+         {plugins, "-e", R"(TGlot_Encodings ( "checked" ))"},
+         "",
+         "utf8\rx-mac-japanese\reuc-jp\rx-mac-korean\reuc-kr\rjohab\rx-mac-chinesetrad\rbig5\r"
+         "x-mac-chinesesimp\rgb2312\n",
+         0,
+         ""},
+        {"an odd number of digits",
+         {plugins, "-e", R"(TGlot_FromBytes ( "414" ; "utf8" ))"},
+         "",
+         "-50\n",
+         0,
+         ""},
+        {"an unknown encoding",
+         {plugins, "-e", R"(TGlot_Check ( "a" ; "utf-8" ))"},
+         "",
+         "-32764\n",
+         0,
+         ""},
+    });
+}
+
+// TGlot_Repair's examples, as a user types them, in every build.
+TEST_F(FmxhostTest, TheRepairFunctionGivesItsExamples) {
+    const fs::path transglot = pluginPath(pluginDir(), "Transglot");
+    if (!fs::exists(transglot)) {
+        GTEST_SKIP() << "the Transglot plug-in is not built";
+    }
+    const std::string plugins = "--plugins=" + transglot.string();
+    const std::string cafe = "caf\xC3\xA9\n";
+    check({
+        {"one layer", {plugins, "-e", "TGlot_Repair ( \"caf\xC3\x83\xC2\xA9\" )"}, "", cafe, 0, ""},
+        {"two layers",
+         {plugins, "-e", "TGlot_Repair ( \"caf\xC3\x83\xC6\x92\xC3\x82\xC2\xA9\" )"},
+         "",
+         cafe,
+         0,
+         ""},
+        {"a clean text", {plugins, "-e", "TGlot_Repair ( \"caf\xC3\xA9\" )"}, "", cafe, 0, ""},
+        {"x-mac-roman",
+         {plugins, "-e", "TGlot_Repair ( \"K\xE2\x88\x9A\xE2\x88\x82nig\" )"},
+         "",
+         "K\xC3\xB6nig\n",
+         0,
+         ""},
+        {"an undefined byte of windows-1252",
+         {plugins, "-e", "TGlot_Repair ( \"\xC3\x83\" & Char ( 129 ) )"},
+         "",
+         "\xC3\x81\n",
+         0,
+         ""},
+        {"candidates one a line",
+         {plugins, "-e",
+          "TGlot_Repair ( \"caf\xC3\x83\xC2\xA9\" ; \"windows-1251\xC2\xB6iso-8859-1\" )"},
+         "",
+         cafe,
+         0,
+         ""},
+        {"an unknown candidate",
+         {plugins, "-e", R"(TGlot_Repair ( "a" ; "utf-8" ))"},
+         "",
+         "-32764\n",
+         0,
+         ""},
+    });
+}
+
+TEST_F(FmxhostTest, InfoListsTransglotsFunctionsWithTheirPrototypes) {
+    const fs::path transglot = pluginPath(pluginDir(), "Transglot");
+    if (!fs::exists(transglot)) {
+        GTEST_SKIP() << "the Transglot plug-in is not built";
+    }
+    const Finished run =
+        runFmxhost(scratch_ / "io", {"--plugins=" + transglot.string(), "--info"}, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("  functions registered under TGLT:\n"
+                           "    1  TGlot_Version( { versionFormat } )  (1 parameter)\n"
+                           "    3  TGlot_Transcode( text ; newEncoding { ; intermediateEncoding } )"
+                           "  (any number of parameters)\n"
+                           "    4  TGlot_External( functionName ; functionParameter ; theEncoding )"
+                           "  (any number of parameters)\n"
+                           "    5  TGlot_Bytes( text ; encoding )  (any number of parameters)\n"
+                           "    6  TGlot_FromBytes( hex ; encoding )  (any number of parameters)\n"
+                           "    7  TGlot_Check( text ; encoding )  (any number of parameters)\n"
+                           "    8  TGlot_Encodings( { kind } )  (1 parameter)\n"
+                           "    9  TGlot_Repair( text { ; encodings } )  (at least 1 parameter)\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST_F(FmxhostTest, ReadsStandardInputLineByLine) {
     const std::string probe = "--plugins=" + probePath().string();
     check({
@@ -336,6 +468,8 @@ TEST_F(FmxhostTest, InfoListsThePluginsAndTheirFunctions) {
     EXPECT_EQ(run.out.find("not read"), std::string::npos) << "--info alone reads no input";
 }
 
+// A loading error is reported when it happens; the evaluations still run, and the exit status
+// says that something did not load.
 TEST_F(FmxhostTest, APluginThatCannotBeLoadedIsReportedAndTheOthersWork) {
     const fs::path folder = folderWithABrokenPlugin();
     const std::string problem = pluginPath(folder, "Broken").string() + ": not a loadable module";
@@ -344,15 +478,83 @@ TEST_F(FmxhostTest, APluginThatCannotBeLoadedIsReportedAndTheOthersWork) {
          {"--plugins", folder.string(), "-e", R"(External("Probe_Echo";"x"))"},
          "",
          "x\n",
-         0,
+         2,
          problem},
         {"--info lists the problem",
          {"--plugins", folder.string(), "--info"},
          "",
          "problem: " + problem,
-         0,
+         2,
          problem,
          true},
+    });
+}
+
+TEST_F(FmxhostTest, APluginThatRefusesToInitialiseOrAFolderWithoutPluginsIsALoadingError) {
+    const fs::path empty = scratch_ / "empty";
+    fs::create_directories(empty);
+    const std::string probe = "--plugins=" + probePath().string();
+    check({
+        {"an empty folder",
+         {"--plugins", empty.string(), "-e", "1"},
+         "",
+         "1\n",
+         2,
+         empty.string() + ": no plug-in found (a plug-in is a " +
+             (tglot_test::argumentsAreBytes() ? "folder" : "file") + " named <name>."},
+        {"host version 0, which the probe accepts and Transglot refuses",
+         {"--host-version", "0", "--info"},
+         "",
+         "  options:     PRBE1nnYnnn\n",
+         2,
+         "(Korvane Transglot Plug-In): refused to initialise (answered -1); skipped",
+         true},
+        {"the probe alone accepts it", {probe, "--host-version", "0", "-e", "1"}, "", "1\n", 0, ""},
+    });
+}
+
+// TGlot_External hands the host an External call; --trace shows it, with what came of it.
+TEST_F(FmxhostTest, TraceReportsEachEvaluationThatAPluginAsksFor) {
+    const fs::path transglot = pluginPath(pluginDir(), "Transglot");
+    if (!fs::exists(transglot)) {
+        GTEST_SKIP() << "the Transglot plug-in is not built";
+    }
+    const std::string hex = "TGlot_External ( \"Probe_Hex\" ; \"\xC3\xA9\" ; \"utf8\" )";
+    const std::string trace =
+        "fmxhost: trace: External ( \"Probe_Hex\" ; \"\xE2\x88\x9A\xC2\xA9\" )";
+    check({
+        {"a text result",
+         {"--trace", "-e", hex},
+         "",
+         "221A 00A9\n",
+         0,
+         trace + " => \"221A 00A9\""},
+        {"as code units",
+         {"--trace", "--units", "-e", hex},
+         "",
+         "U+0032 U+0032 U+0031 U+0041 U+0020 U+0030 U+0030 U+0041 U+0039\n",
+         0,
+         trace + " => U+0032 U+0032 U+0031 U+0041"},
+        {"a number result",
+         {"--trace", "-e", "TGlot_External ( \"Probe_Number\" ; \"ab\" ; \"utf8\" )"},
+         "",
+         "2\n",
+         0,
+         "fmxhost: trace: External ( \"Probe_Number\" ; \"ab\" ) => 2"},
+        {"a failed evaluation, which TGlot_External answers with ?",
+         {"--trace", "-e", R"(TGlot_External ( "Nonesuch" ; "a\"b" ; "utf8" ))"},
+         "",
+         "?\n",
+         0,
+         R"(fmxhost: trace: External ( "Nonesuch" ; "a\"b" ) => failed with code 31: )"
+         R"(External: no plug-in function named "Nonesuch")"},
+        {"nothing without --trace", {"-e", hex}, "", "221A 00A9\n", 0, ""},
+        {"a calculation of fmxhost's own is no plug-in's",
+         {"--trace", "-e", R"(External ( "Probe_Echo" ; "x" ))"},
+         "",
+         "x\n",
+         0,
+         ""},
     });
 }
 

@@ -301,6 +301,16 @@ const std::vector<IllFormed> kIllFormed = {
     {kMacChineseSimp, "\xD6 ", u"\uFFFD "},
     {kGb2312, "\xD6", u"\uFFFD"},
     {kGb2312, "\xD6 ", u"\uFFFD "},
+    // gb2312 is EUC-CN: 0x80 to 0xA0 and 0xFF are no byte of it, never C1 controls (nor, over
+    // GBK's code page on Windows, the euro sign or the first byte of a GBK pair). 81 40 once
+    // read as U+0081 "@" and passed the validity test.
+    {kGb2312, "\x81\x40", u"\uFFFD@"},
+    {kGb2312, "\x80", u"\uFFFD"},
+    {kGb2312, "a\x85z", u"a\uFFFDz"},
+    {kGb2312, "\x9F\xA0", u"\uFFFD\uFFFD"},
+    {kGb2312, "\xFF", u"\uFFFD"},
+    {kGb2312, "\xD6\x81", u"\uFFFD\uFFFD"},
+    {kGb2312, "\xD6\xFF", u"\uFFFD"},
     // Single-byte sets: a byte with no character reads as U+FFFD, never as U+001A.
     {kIso8859_3, "\xA5", u"\uFFFD"},
     {kIso8859_6, "a\xA1z", u"a\uFFFDz"},
@@ -319,6 +329,27 @@ TEST_P(IllFormedBytes, AreRefusedByTheStrictReader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySet, IllFormedBytes, testing::ValuesIn(kIllFormed));
+
+// Text written, read back and written again gives the same bytes in every encoding: the byte
+// written for what a set cannot write reads as a character that is written as that byte again.
+// x-mac-hebrew once wrote "?" itself as 0xBF, its right-to-left copy, while writing what it
+// cannot write as 0x3F.
+TEST(EveryEncoding, WritesStablyAfterOneRoundTrip) {
+    const std::u16string text = u"a?\u4E2D\u05D0\u0627\uAC00\u20AC\u0085\U0001F600?\xD800";
+    for (int encoding = 0; encoding < kEncodingCount; ++encoding) {
+        SCOPED_TRACE(encodingName(encoding));
+        const std::string written = encode(encoding, text, kNoLimit);
+        EXPECT_EQ(hex(encode(encoding, decode(encoding, written), kNoLimit)), hex(written));
+    }
+}
+
+TEST(GeneratedTables, WriteTheQuestionMarkAsTheByteOfWhatTheyCannotWrite) {
+    for (int encoding : kGeneratedTableEncodings) {
+        SCOPED_TRACE(encodingName(encoding));
+        EXPECT_EQ(hex(encode(encoding, u"?\U0001F600", kNoLimit)), hex("??"));
+    }
+    EXPECT_EQ(decode(kMacHebrew, "\xBF"), u"?") << "the right-to-left copy still reads";
+}
 
 TEST(StrictReading, RefusesATruncatedCharacterOfEveryMultiByteSet) {
     for (int encoding : kMultiByteEncodings) {
@@ -346,14 +377,28 @@ std::ostream& operator<<(std::ostream& out, const Unwritable& row) {
 }
 
 const std::vector<Unwritable> kUnwritable = {
-    {kWin1252, u"a\u4E2Db", "a?b"},   {kWin1252, u"\U0001F600", "?"},
-    {kLatin1, u"\u20AC", "?"},        {kIso8859_15, u"\u00A4", "?"},
-    {kDos, u"\u20AC", "?"},           {kEucKr, u"\u0E01\uAC00", "?\xB0\xA1"},
-    {kGb2312, u"\uAC00", "?"},        {kMacJapanese, u"\uAC00\u3042", "?\x82\xA0"},
-    {kJohab, u"\u0E01", "?"},         {kMacHebrew, u"\u4E2D", "?"},
-    {kMacArabic, u"\U0001F600", "?"}, {kUtf8, u"a\xD800z", "a?z"},
-    {kUtf8, u"\xDC00", "?"},          {kUtf8, u"\xD83D", "?"},
-    {kWin1252, u"\xD800", "?"},       {kMacKorean, u"a\xDC00", "a?"},
+    {kWin1252, u"a\u4E2Db", "a?b"},
+    {kWin1252, u"\U0001F600", "?"},
+    {kLatin1, u"\u20AC", "?"},
+    {kIso8859_15, u"\u00A4", "?"},
+    {kDos, u"\u20AC", "?"},
+    {kEucKr, u"\u0E01\uAC00", "?\xB0\xA1"},
+    {kGb2312, u"\uAC00", "?"},
+    {kMacJapanese, u"\uAC00\u3042", "?\x82\xA0"},
+    // gb2312 writes no byte that it would read as U+FFFD: C1 controls, the euro sign and the
+    // characters only GBK has are characters it cannot write.
+    {kGb2312, u"a\u0085b", "a?b"},
+    {kGb2312, u"\u0080\u009F", "??"},
+    {kGb2312, u"\u20AC", "?"},
+    {kGb2312, u"\u4E02\u4E2D", "?\xD6\xD0"},
+    {kJohab, u"\u0E01", "?"},
+    {kMacHebrew, u"\u4E2D", "?"},
+    {kMacArabic, u"\U0001F600", "?"},
+    {kUtf8, u"a\xD800z", "a?z"},
+    {kUtf8, u"\xDC00", "?"},
+    {kUtf8, u"\xD83D", "?"},
+    {kWin1252, u"\xD800", "?"},
+    {kMacKorean, u"a\xDC00", "a?"},
     {kMacKorean, u"\xD83D", "?"},
 };
 

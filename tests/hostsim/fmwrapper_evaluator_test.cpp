@@ -174,17 +174,18 @@ TEST_P(HostNestingThroughPlugins, StopsAtTheLimitNotAtTheStack) {
 INSTANTIATE_TEST_SUITE_P(Loops, HostNestingThroughPlugins,
                          ::testing::Values(u"Again ( 0 )", u"External ( \"Again\" ; 0 )"));
 
+// Evaluates its parameter as a plug-in would; a failure's code becomes the result.
+int16_t evaluateParameter(int16_t, const fmx::ExprEnv& env, const fmx::DataVect& parameters,
+                          fmx::Data& result) {
+    const fmx::errcode code = env.Evaluate(parameters.AtAsText(0), result);
+    if (code != 0 && contents(result.GetAsText()) == u"?") {
+        fmwtest::storeNumber(result, code);
+    }
+    return 0;
+}
+
 TEST_F(HostEvaluator, PluginEvaluationStoresTheOutcomeAndAnswersItsCode) {
-    ScopedFunction evaluate(1, u"Evaluate", 1, 1,
-                            [](int16_t, const fmx::ExprEnv& env, const fmx::DataVect& parameters,
-                               fmx::Data& result) -> int16_t {
-                                const fmx::errcode code =
-                                    env.Evaluate(parameters.AtAsText(0), result);
-                                if (code != 0 && contents(result.GetAsText()) == u"?") {
-                                    fmwtest::storeNumber(result, code);
-                                }
-                                return 0;
-                            });
+    ScopedFunction evaluate(1, u"Evaluate", 1, 1, evaluateParameter);
     struct Row {
         std::u16string expression;
         Value expected;
@@ -200,6 +201,27 @@ TEST_F(HostEvaluator, PluginEvaluationStoresTheOutcomeAndAnswersItsCode) {
         EXPECT_EQ(outcome.code, 0) << outcome.message;
         EXPECT_EQ(outcome.value, row.expected);
     }
+}
+
+// The calculation that the host evaluates for itself is no plug-in's, and is not reported.
+TEST_F(HostEvaluator, TheObserverSeesEachPluginEvaluationWithItsOutcome) {
+    ScopedFunction evaluate(1, u"Evaluate", 1, 1, evaluateParameter);
+    std::vector<hostsim::PluginEvaluation> seen;
+    hostsim::observePluginEvaluations(
+        [&seen](const hostsim::PluginEvaluation& evaluation) { seen.push_back(evaluation); });
+    const std::u16string calculation = u"Evaluate(\"Length(\\\"ab\\\")\") & Evaluate(\"Nope()\")";
+    EXPECT_EQ(hostsim::evaluate(calculation).value, Value::ofText(u"231"));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].expression, u"Length(\"ab\")");
+    EXPECT_EQ(seen[0].outcome.code, 0);
+    EXPECT_EQ(seen[0].outcome.value, Value::ofNumber("2"));
+    EXPECT_EQ(seen[1].expression, u"Nope()");
+    EXPECT_EQ(seen[1].outcome.code, hostsim::code::kUnknownFunction);
+    EXPECT_EQ(seen[1].outcome.value, Value::ofText(u"?"));
+
+    hostsim::resetControls();
+    hostsim::evaluate(calculation);
+    EXPECT_EQ(seen.size(), 2u) << "resetControls removes the observer";
 }
 
 TEST_F(HostEvaluator, ExternalCallsTheNamedFunctionWithItsOneParameter) {

@@ -141,6 +141,18 @@ TEST_F(LoaderTest, AStringWithoutTerminatingZeroIsNoString) {
     EXPECT_EQ(faulty->stringBuffer().substr(0, 9), u"xxxxxxxx\uFFFF");
 }
 
+// A plug-in that writes past the capacity it was given lands in the buffer's guard units and
+// gives no string, even where a zero-terminated one lies within the capacity.
+TEST_F(LoaderTest, AStringWrittenPastTheCapacityIsNoString) {
+    setMode("overrun");
+    auto faulty = Plugin::load(fixturePath("Faulty"));
+    EXPECT_EQ(faulty->getString(FMX_StringKindName, 1024), u"Faulty Fixture Plug-In");
+    EXPECT_EQ(faulty->getString(FMX_StringKindName, 8), std::nullopt);
+    EXPECT_EQ(faulty->stringBuffer().substr(0, 24),
+              std::u16string(u"Faulty Fixture Plug-In") + u'\0' + hostsim::kUnwrittenUnit);
+    EXPECT_EQ(faulty->getString(FMX_StringKindOptions, 11), std::nullopt);
+}
+
 TEST_F(LoaderTest, InitialiseSendsTheVersionAndReadsTheWholeResultSigned) {
     setMode("answer-version");
     auto faulty = Plugin::load(fixturePath("Faulty"));
@@ -373,15 +385,18 @@ TEST_F(LoaderTest, AFolderThatIsMissingOrNoFolderIsALoadError) {
     }
 }
 
-TEST_F(LoaderTest, TheDefaultPluginFolderIsTheBuildsUnlessTheEnvironmentSaysOtherwise) {
+// The test program lies in the build's bin folder, as fmxhost does.
+TEST_F(LoaderTest, TheDefaultPluginFolderIsBesideTheProgramsUnlessTheEnvironmentSaysOtherwise) {
     const char* saved = std::getenv("TGLOT_PLUGIN_DIR");
     const std::string restore = saved != nullptr ? saved : "";
     setEnvironment("TGLOT_PLUGIN_DIR", "/elsewhere/plugins");
     EXPECT_EQ(hostsim::defaultPluginFolder(), fs::path("/elsewhere/plugins"));
     setEnvironment("TGLOT_PLUGIN_DIR", "");
-    EXPECT_EQ(hostsim::defaultPluginFolder(), fs::path(TGLOT_BUILD_PLUGIN_DIR));
+    EXPECT_TRUE(fs::equivalent(hostsim::defaultPluginFolder(), TGLOT_BUILD_PLUGIN_DIR))
+        << hostsim::defaultPluginFolder();
     unsetEnvironment("TGLOT_PLUGIN_DIR");
-    EXPECT_EQ(hostsim::defaultPluginFolder(), fs::path(TGLOT_BUILD_PLUGIN_DIR));
+    EXPECT_TRUE(fs::equivalent(hostsim::defaultPluginFolder(), TGLOT_BUILD_PLUGIN_DIR))
+        << hostsim::defaultPluginFolder();
     if (saved != nullptr) {
         setEnvironment("TGLOT_PLUGIN_DIR", restore.c_str());
     }

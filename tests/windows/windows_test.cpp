@@ -34,15 +34,23 @@ std::u16string letters(std::size_t count) {
     return out;
 }
 
-// The loaders find their module through the current call block; here it names this program,
-// which carries the plug-in's string table and the long strings.
+// A message that the entry point ignores: it only takes the block's module reference.
+constexpr uint8_t kIgnoredMessage = 6;
+
+// The loaders find their module through the module reference of the most recent entry call;
+// here it names this program, which carries the plug-in's string table and the long strings.
 class WindowsLoaders : public testing::Test {
 protected:
-    void SetUp() override {
-        block_.moduleRef = GetModuleHandleW(nullptr);
-        gFMX_ExternCallPtr = &block_;
+    void SetUp() override { useModule(GetModuleHandleW(nullptr)); }
+    void TearDown() override {
+        gFMX_ExternCallPtr = nullptr;
+        gModuleRef = nullptr;
     }
-    void TearDown() override { gFMX_ExternCallPtr = nullptr; }
+    void useModule(HMODULE module) {
+        block_.moduleRef = module;
+        block_.messageCode = kIgnoredMessage;
+        FMExternCallProc(&block_);
+    }
 
     FMX_ExternCallStruct block_{};
 };
@@ -86,7 +94,7 @@ TEST_F(WindowsLoaders, BufferLoaderGivesTheEmptyStringForAMissingNumberOrModule)
     ReadString(buffer.data(), 16, kMissingString);
     EXPECT_EQ(bufferText(buffer), u"");
 
-    block_.moduleRef = nullptr; // never the host program's own table
+    useModule(nullptr); // never the host program's own table
     std::fill(buffer.begin(), buffer.end(), kUntouched);
     ReadString(buffer.data(), 16, kStringName);
     EXPECT_EQ(bufferText(buffer), u"");

@@ -1,0 +1,25 @@
+# The documentation against the build: every example of docs/ run through fmxhost (under Wine in
+# the Windows builds) and compared with the result it shows, and fmxhost's manual and manual page
+# checked against its --help.
+if(NOT TARGET fmxhost)
+  return()
+endif()
+if(WIN32)
+  set(TGLOT_DOCS_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/hostsim/subprocess_win.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/hostsim/plugin_layout_win.cpp)
+else()
+  set(TGLOT_DOCS_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/hostsim/subprocess_posix.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/hostsim/plugin_layout_posix.cpp)
+endif()
+tglot_add_test(docs_test
+               SOURCES ${CMAKE_CURRENT_LIST_DIR}/docs_test.cpp
+                       ${CMAKE_CURRENT_LIST_DIR}/docs_examples.cpp
+                       ${TGLOT_DOCS_PLATFORM_SOURCES})
+target_include_directories(docs_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/hostsim)
+if(WIN32)
+  target_link_libraries(docs_test PRIVATE shell32)
+endif()
+add_dependencies(docs_test fmxhost Transglot probe)
+target_compile_definitions(docs_test PRIVATE
+  FMXHOST_PATH="$<TARGET_FILE:fmxhost>"
+  TGLOT_DOCS_DIR="${PROJECT_SOURCE_DIR}/docs")
