@@ -195,7 +195,7 @@ void SBEscapeLiteral(fmx::Text& text) {
 }
 
 bool SBEscapedRoom(fmx::uint32 size, std::size_t& room) {
-    if (size > std::numeric_limits<std::size_t>::max() / 2) {
+    if (static_cast<std::size_t>(size) > std::numeric_limits<std::size_t>::max() / 2) {
         return false;
     }
     room = 2 * static_cast<std::size_t>(size);
