@@ -639,6 +639,32 @@ TEST_F(ConversionControls, ChunksReadAsOneCallDoes) {
     }
 }
 
+// Reading into a text that has a content of its own gives what decode gives, whatever the text
+// held and however long the input: ASCII below, at and above the length that is widened on the
+// stack, and with one byte of 0x80 or above at its start, middle and end.
+TEST_F(ConversionControls, DecodingIntoATextGivesWhatDecodeGives) {
+    std::vector<std::string> inputs;
+    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 63u, 64u, 65u, 200u}) {
+        const std::string ascii(length, 'q');
+        inputs.push_back(ascii);
+        for (std::size_t at : {std::size_t{0}, length / 2, length}) {
+            inputs.push_back(ascii.substr(0, at) + "\xE9" + ascii.substr(at));
+        }
+    }
+    const std::vector<std::u16string> before = {u"", u"xy", std::u16string(100, u'z')};
+    for (int encoding : {kUtf8, kWin1252, kMacJapanese, kGb2312}) {
+        for (const std::string& bytes : inputs) {
+            for (const std::u16string& held : before) {
+                SCOPED_TRACE(std::string(encodingName(encoding)) + ": " + hex(bytes) + "into " +
+                             std::to_string(held.size()) + " units");
+                std::u16string text = held;
+                decodeInto(encoding, bytes, text);
+                EXPECT_EQ(hex(text), hex(decode(encoding, bytes)));
+            }
+        }
+    }
+}
+
 // Writing straight into the room: at every room and chunk size, the whole characters that fit
 // (the reference writes one code point at a time), and not one byte touched beyond them.
 TEST_F(ConversionControls, WritingIntoTheRoomKeepsWholeCharactersAndTouchesNothingBeyond) {
