@@ -196,11 +196,40 @@ bool readsNoC1Bytes(int encoding) {
     return encoding == kGb2312 || encoding == kEucKr || encoding == kEucJp;
 }
 
+// Whether any of the units is a C1 control, or any of the bytes a C1 control's: every one is
+// tested with no branch on what it is (masks of the ranges: 0x80-0x9F is 0x80 under 0xFFE0 or
+// 0xE0, and 0x8E and 0x8F are 0x8E under 0xFE), so that the look costs little beside the
+// conversion; the rare text that holds one is gone over again.
+constexpr unsigned kC1Mask = 0xFFE0;
+constexpr unsigned kC1ByteMask = 0xE0;
+constexpr unsigned kSingleShiftMask = 0xFE;
+
+bool holdsC1(const UChar* units, std::size_t count) {
+    unsigned found = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        found |= static_cast<unsigned>((units[i] & kC1Mask) == kFirstC1);
+    }
+    return found != 0;
+}
+
+bool holdsC1Byte(const char* bytes, std::size_t count) {
+    unsigned found = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned byte = static_cast<unsigned char>(bytes[i]);
+        found |= static_cast<unsigned>((byte & kC1ByteMask) == kFirstC1) &
+                 static_cast<unsigned>((byte & kSingleShiftMask) != kSingleShift2);
+    }
+    return found != 0;
+}
+
 // Units just read, in a set without C1 bytes: lenient, each C1 control becomes U+FFFD; strict,
 // false when there is one.
 bool layC1RuleOverRead(UChar* units, std::size_t count, bool strict) {
+    if (!holdsC1(units, count)) {
+        return true;
+    }
     if (strict) {
-        return std::none_of(units, units + count, isC1);
+        return false;
     }
     std::replace_if(units, units + count, isC1, kReplacement);
     return true;
@@ -208,7 +237,9 @@ bool layC1RuleOverRead(UChar* units, std::size_t count, bool strict) {
 
 // Bytes just written, in a set without C1 bytes: each C1 control's byte becomes "?".
 void layC1RuleOverWritten(char* bytes, std::size_t count) {
-    std::replace_if(bytes, bytes + count, isC1Byte, kQuestionMark);
+    if (holdsC1Byte(bytes, count)) {
+        std::replace_if(bytes, bytes + count, isC1Byte, kQuestionMark);
+    }
 }
 
 // One open ICU converter with the host's callbacks. It stays where it was made: the to-Unicode
