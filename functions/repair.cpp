@@ -178,6 +178,12 @@ bool Passes(const fmx::Text& text, fmx::uint32 units, fmx::int16 encoding, char*
            are_data_valid(buffer, static_cast<int>(length), kSBEncodingUtf8) != 0;
 }
 
+// Whether a step gave back its own text, as a candidate that writes the text as UTF-8 does (utf8
+// itself, or "default" in a host whose own encoding is UTF-8).
+bool IsSameText(const fmx::Text& text, const fmx::Text& outcome) {
+    return text.GetSize() == outcome.GetSize() && SBFirstChangedCharacter(text, outcome) == 0;
+}
+
 // One repair step: the bytes of the first candidate that passes, `length` of them, or null when
 // none does. The candidates write into one buffer in turn. kSBErrNoBuffer when it cannot be had.
 fmx::int16 FirstPassingBytes(const fmx::Text& text, const Candidates& candidates,
@@ -210,7 +216,7 @@ fmx::int16 Repair(const fmx::DataVect& parameters, fmx::Data& result) {
         return error;
     }
     const fmx::Text* current = &parameters.AtAsText(0);
-    fmx::TextAutoPtr outcome;
+    fmx::TextAutoPtr outcomes[2];
     for (int step = 0; step < kMostSteps; ++step) {
         std::unique_ptr<char[]> bytes;
         fmx::uint32 length = 0;
@@ -221,8 +227,12 @@ fmx::int16 Repair(const fmx::DataVect& parameters, fmx::Data& result) {
         if (!bytes) {
             break;
         }
-        outcome->AssignWithLength(bytes.get(), length, kSBEncodingUtf8);
-        current = &*outcome;
+        fmx::Text& outcome = *outcomes[step % 2];
+        outcome.AssignWithLength(bytes.get(), length, kSBEncodingUtf8);
+        if (IsSameText(*current, outcome)) {
+            break; // every further step would repeat this one on the same text
+        }
+        current = &outcome;
     }
     SBStoreText(*current, parameters, result);
     return kSBNoError;
