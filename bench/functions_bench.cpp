@@ -7,32 +7,19 @@
 // the search string.
 #include "functions/helpers.h"
 #include "hostsim/fmwrapper/hostsim.h"
-#include "hostsim/loader/loader.h"
+#include "plugin_calls.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
+using tglot_bench::RunTextCalls;
+
 constexpr long kSmallest = 1L << 20;
 constexpr long kLargest = 1L << 26;
-
-void Run(benchmark::State& state, const std::u16string& function,
-         const std::vector<hostsim::Value>& parameters, std::size_t expectedSize) {
-    for (auto _ : state) {
-        const hostsim::Outcome outcome = hostsim::callFunction(function, parameters);
-        if (outcome.code != 0 || outcome.value.text.size() != expectedSize) {
-            state.SkipWithError("the call did not give the expected text");
-            break;
-        }
-        benchmark::DoNotOptimize(outcome.value.text.data());
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-    state.SetComplexityN(state.range(0));
-}
 
 // The text U+00C3 U+00A9 repeated: its iso-8859-1 bytes are the utf8 bytes of é, which the
 // validity test checks before they are read back.
@@ -43,28 +30,30 @@ void BM_TranscodeUtf8(benchmark::State& state) {
     while (text.size() < size) {
         text += u"\u00C3\u00A9";
     }
-    Run(state, u"TGlot_Transcode",
-        {hostsim::Value::ofText(text), hostsim::Value::ofText(u"utf8"),
-         hostsim::Value::ofText(u"iso-8859-1")},
-        size / 2);
+    RunTextCalls(state, u"TGlot_Transcode",
+                 {hostsim::Value::ofText(text), hostsim::Value::ofText(u"utf8"),
+                  hostsim::Value::ofText(u"iso-8859-1")},
+                 size / 2);
 }
 
 // Plain text through the probe's echo and back.
 void BM_ExternalEcho(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
-    Run(state, u"TGlot_External",
-        {hostsim::Value::ofText(u"Probe_Echo"), hostsim::Value::ofText(std::u16string(size, u'a')),
-         hostsim::Value::ofText(u"x-mac-roman")},
-        size);
+    RunTextCalls(state, u"TGlot_External",
+                 {hostsim::Value::ofText(u"Probe_Echo"),
+                  hostsim::Value::ofText(std::u16string(size, u'a')),
+                  hostsim::Value::ofText(u"x-mac-roman")},
+                 size);
 }
 
 // A parameter made only of quotation marks: every unit is escaped in the expression.
 void BM_ExternalQuotes(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
-    Run(state, u"TGlot_External",
-        {hostsim::Value::ofText(u"Probe_Echo"), hostsim::Value::ofText(std::u16string(size, u'"')),
-         hostsim::Value::ofText(u"x-mac-roman")},
-        size);
+    RunTextCalls(state, u"TGlot_External",
+                 {hostsim::Value::ofText(u"Probe_Echo"),
+                  hostsim::Value::ofText(std::u16string(size, u'"')),
+                  hostsim::Value::ofText(u"x-mac-roman")},
+                 size);
 }
 
 // Every unit of the text is a quotation mark, doubled by the replacement.
@@ -106,18 +95,3 @@ BENCHMARK(BM_ConvertFMTextQuotes)
     ->Complexity(benchmark::oN);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    auto plugins = hostsim::PluginSet::loadFolder(hostsim::defaultPluginFolder());
-    for (const hostsim::PluginProblem& problem : plugins->problems()) {
-        std::fprintf(stderr, "%s: %s\n", problem.path.string().c_str(), problem.problem.c_str());
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    plugins->close();
-    return 0;
-}

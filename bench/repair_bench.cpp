@@ -7,15 +7,28 @@
 // writes exactly, and whose bytes only the validity test rejects, at their last byte. A text's size
 // is its length in code units, which is its byte count in every single-byte candidate. TGlot_Check
 // of the clean text in windows-1252, one write and one read-back, is the baseline that the others
-// are set against. Linked into functions_bench, whose main loads the plug-ins.
+// are set against: at every size as throughput, and at 16 MiB in the same run, each case of
+// Repair compared with it (comparison.h). Linked into functions_bench, whose main loads the
+// plug-ins.
+#include "comparison.h"
 #include "hostsim/fmwrapper/hostsim.h"
+#include "plugin_calls.h"
+#include "texts.h"
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+using tglot_bench::Counted;
+using tglot_bench::RunThroughput;
+using tglot_bench::ValueCall;
+using tglot_bench::Work;
 
 constexpr long kSmallestUnits = 1L << 20;
 constexpr long kLargestUnits = 1L << 26;
@@ -51,63 +64,91 @@ std::u16string Repeated(const std::u16string& piece, std::size_t units) {
     return text;
 }
 
+// A call of the function, with its parameters and the result it must give.
+struct Call {
+    const char16_t* function;
+    std::vector<hostsim::Value> parameters;
+    hostsim::Value expected;
+
+    Work work() const { return ValueCall(function, parameters, expected); }
+    long units() const { return static_cast<long>(parameters.front().text.size()); }
+};
+
 // Calls the function until the benchmark has timed enough, giving up when a result is not the
-// expected text.
-void CallRepeatedly(benchmark::State& state, const char16_t* function,
-                    const std::vector<hostsim::Value>& parameters, const hostsim::Value& expected) {
-    for (auto _ : state) {
-        const hostsim::Outcome outcome = hostsim::callFunction(function, parameters);
-        if (outcome.code != 0 || !(outcome.value == expected)) {
-            state.SkipWithError("the call did not give the expected result");
-            break;
-        }
-        benchmark::DoNotOptimize(outcome.value.text.data());
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(parameters.front().text.size()));
-    state.SetComplexityN(static_cast<long>(parameters.front().text.size()));
+// expected one; counts the text's code units.
+void CallRepeatedly(benchmark::State& state, const Call& call) {
+    RunThroughput(state, call.work(), call.units(), Counted::Items);
 }
 
 std::size_t Units(const benchmark::State& state) {
     return static_cast<std::size_t>(state.range(0));
 }
 
-void BM_CheckBaseline(benchmark::State& state) {
-    CallRepeatedly(state, u"TGlot_Check",
-                   {Text(Repeated(kCleanSentence, Units(state))), Text(u"windows-1252")},
-                   hostsim::Value::ofNumber("0"));
+Call CheckBaseline(std::size_t units) {
+    return {u"TGlot_Check",
+            {Text(Repeated(kCleanSentence, units)), Text(u"windows-1252")},
+            hostsim::Value::ofNumber("0")};
 }
 
-void BM_RepairClean(benchmark::State& state) {
-    const std::u16string text = Repeated(kCleanSentence, Units(state));
-    CallRepeatedly(state, u"TGlot_Repair", {Text(text)}, Text(text));
+Call RepairClean(std::size_t units) {
+    const std::u16string text = Repeated(kCleanSentence, units);
+    return {u"TGlot_Repair", {Text(text)}, Text(text)};
 }
 
 // Eight layers grow the sentence about 150-fold; the original is repeated so that its eight
-// layers fill the size.
-void RepairLayers(benchmark::State& state, const char16_t* encoding) {
+// layers fill the size. No call when the sentence did not take eight layers.
+std::optional<Call> RepairLayers(std::size_t units, const char16_t* encoding) {
     const std::u16string layers = MisRead(kCleanSentence, encoding, kLayers);
     if (layers.empty()) {
-        state.SkipWithError("the sentence did not take eight layers");
-        return;
+        return std::nullopt;
     }
-    const std::size_t times = Repeated(layers, Units(state)).size() / layers.size();
-    CallRepeatedly(state, u"TGlot_Repair", {Text(Repeated(layers, layers.size() * times))},
-                   Text(Repeated(kCleanSentence, (sizeof kCleanSentence / 2 - 1) * times)));
+    const std::size_t times = Repeated(layers, units).size() / layers.size();
+    return Call{u"TGlot_Repair",
+                {Text(Repeated(layers, layers.size() * times))},
+                Text(Repeated(kCleanSentence, (sizeof kCleanSentence / 2 - 1) * times))};
 }
 
-void BM_RepairEightLayersFirstCandidate(benchmark::State& state) {
-    RepairLayers(state, u"windows-1252");
+std::optional<Call> RepairEightLayersFirstCandidate(std::size_t units) {
+    return RepairLayers(units, u"windows-1252");
 }
 
-void BM_RepairEightLayersWindows1254(benchmark::State& state) {
-    RepairLayers(state, u"windows-1254");
+std::optional<Call> RepairEightLayersWindows1254(std::size_t units) {
+    return RepairLayers(units, u"windows-1254");
 }
 
 // ASCII and one copyright sign at the end, which every default candidate writes as the one byte
 // A9: its bytes are not UTF-8 only there.
+Call RepairRejectedLate(std::size_t units) {
+    const std::u16string text = Repeated(u"plain ASCII text, ", units - 1) + u"\u00A9";
+    return {u"TGlot_Repair", {Text(text)}, Text(text)};
+}
+
+void RunCall(benchmark::State& state, const std::optional<Call>& call) {
+    if (!call) {
+        state.SkipWithError("the sentence did not take eight layers");
+        return;
+    }
+    CallRepeatedly(state, *call);
+}
+
+void BM_CheckBaseline(benchmark::State& state) {
+    CallRepeatedly(state, CheckBaseline(Units(state)));
+}
+
+void BM_RepairClean(benchmark::State& state) {
+    CallRepeatedly(state, RepairClean(Units(state)));
+}
+
+void BM_RepairEightLayersFirstCandidate(benchmark::State& state) {
+    RunCall(state, RepairEightLayersFirstCandidate(Units(state)));
+}
+
+void BM_RepairEightLayersWindows1254(benchmark::State& state) {
+    RunCall(state, RepairEightLayersWindows1254(Units(state)));
+}
+
 void BM_RepairRejectedLate(benchmark::State& state) {
-    std::u16string text = Repeated(u"plain ASCII text, ", Units(state) - 1) + u"\u00A9";
-    CallRepeatedly(state, u"TGlot_Repair", {Text(text)}, Text(text));
+    CallRepeatedly(state, RepairRejectedLate(Units(state)));
 }
 
 #define TGLOT_REPAIR_BENCHMARK(name)                                                               \
@@ -122,5 +163,31 @@ TGLOT_REPAIR_BENCHMARK(BM_RepairClean);
 TGLOT_REPAIR_BENCHMARK(BM_RepairEightLayersFirstCandidate);
 TGLOT_REPAIR_BENCHMARK(BM_RepairEightLayersWindows1254);
 TGLOT_REPAIR_BENCHMARK(BM_RepairRejectedLate);
+
+// The comparisons at one size: each case of Repair over Check of the clean text, in the same
+// run. A case that cannot be made fails its comparison's first call.
+constexpr std::size_t kComparedUnits = tglot_bench::UnitsIn(16 * tglot_bench::kMiB);
+
+tglot_bench::MakeWork workOf(std::function<std::optional<Call>(std::size_t)> make) {
+    return [make = std::move(make)] {
+        const std::optional<Call> call = make(kComparedUnits);
+        return call ? call->work() : Work([] { return false; });
+    };
+}
+
+void registerOverCheck(const char* name, std::function<std::optional<Call>(std::size_t)> make) {
+    tglot_bench::RegisterComparison({name, "", static_cast<std::int64_t>(2 * kComparedUnits),
+                                     workOf(std::move(make)), workOf(CheckBaseline)});
+}
+
+const bool kRegistered = [] {
+    registerOverCheck("Repair/clean-over-check/16MiB", RepairClean);
+    registerOverCheck("Repair/eight-layers-first-candidate-over-check/16MiB",
+                      RepairEightLayersFirstCandidate);
+    registerOverCheck("Repair/eight-layers-windows-1254-over-check/16MiB",
+                      RepairEightLayersWindows1254);
+    registerOverCheck("Repair/rejected-late-over-check/16MiB", RepairRejectedLate);
+    return true;
+}();
 
 } // namespace

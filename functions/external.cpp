@@ -20,7 +20,12 @@
 
 #include "../shell/guard.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <limits>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -38,11 +43,53 @@ bool Reread(fmx::Text& text, const fmx::Text& source, fmx::int16 from, fmx::int1
     return true;
 }
 
-// Appends value to expression as a text literal that reads back as exactly value. Edits value.
-void AppendLiteral(fmx::Text& expression, fmx::Text& value) {
-    SBEscapeLiteral(value);
-    SBAddQuotes(value);
-    expression.AppendText(value, 0, fmx::Text::kSize_End);
+// The fixed pieces of the expression around the two literals, each made with encoding 0.
+constexpr const char* kCallOpening = "External ( \"";
+constexpr const char* kCallSeparator = "\" ; \"";
+constexpr const char* kCallClosing = "\" )";
+
+// The units of a fixed piece as the host reads it in encoding 0.
+std::vector<fmx::unichar16> PieceUnits(fmx::Text& scratch, const char* piece) {
+    scratch.Assign(piece, 0);
+    std::vector<fmx::unichar16> units(scratch.GetSize());
+    if (!units.empty()) {
+        scratch.GetUnicode(units.data(), 0, static_cast<fmx::uint32>(units.size()));
+    }
+    return units;
+}
+
+fmx::unichar16* Put(const std::vector<fmx::unichar16>& units, fmx::unichar16* out) {
+    return std::copy(units.begin(), units.end(), out);
+}
+
+// Makes expression External ( "name" ; "parameter" ), each of the two a text literal that reads
+// back as exactly the text: written in one pass into one buffer, sized once for the worst case
+// (every unit escaped) and never zero-filled.
+void AssignExternalCall(fmx::Text& expression, const fmx::Text& name, const fmx::Text& parameter) {
+    fmx::TextAutoPtr scratch;
+    const auto opening = PieceUnits(*scratch, kCallOpening);
+    const auto separator = PieceUnits(*scratch, kCallSeparator);
+    const auto closing = PieceUnits(*scratch, kCallClosing);
+    const fmx::uint32 nameSize = name.GetSize();
+    const fmx::uint32 parameterSize = parameter.GetSize();
+    std::size_t nameRoom = 0;
+    std::size_t parameterRoom = 0;
+    const std::size_t fixed = opening.size() + separator.size() + closing.size();
+    if (!SBEscapedRoom(nameSize, nameRoom) || !SBEscapedRoom(parameterSize, parameterRoom) ||
+        parameterRoom > std::numeric_limits<std::size_t>::max() - fixed - nameRoom) {
+        throw std::bad_alloc(); // longer than memory can be
+    }
+    std::unique_ptr<fmx::unichar16[]> units(new fmx::unichar16[fixed + nameRoom + parameterRoom]);
+    fmx::unichar16* end = Put(opening, units.get());
+    end = SBWriteEscaped(name, nameSize, end);
+    end = Put(separator, end);
+    end = SBWriteEscaped(parameter, parameterSize, end);
+    end = Put(closing, end);
+    const auto count = static_cast<std::size_t>(end - units.get());
+    if (count > std::numeric_limits<fmx::uint32>::max()) {
+        throw std::bad_alloc(); // longer than a host text can be
+    }
+    expression.AssignUnicodeWithLength(units.get(), static_cast<fmx::uint32>(count));
 }
 
 // The body of one call: leaves the outcome in result and answers kSBNoError, or answers the
@@ -53,25 +100,20 @@ fmx::int16 External(const fmx::ExprEnv& env, const fmx::DataVect& parameters, fm
     }
     fmx::TextAutoPtr encodingName;
     fmx::TextAutoPtr parameter;
-    fmx::TextAutoPtr functionName;
     fmx::TextAutoPtr expression;
     encodingName->AppendText(parameters.AtAsText(2), 0, fmx::Text::kSize_End);
-    parameter->AppendText(parameters.AtAsText(1), 0, fmx::Text::kSize_End);
-    functionName->AppendText(parameters.AtAsText(0), 0, fmx::Text::kSize_End);
 
     const fmx::int16 encoding = SBFindEnc(*encodingName);
     if (encoding < 0) {
         return encoding;
     }
-    if (!Reread(*parameter, *parameter, encoding, kSBEncodingMacRoman)) {
+    // The parameter's own copy is its converted text, read straight from the parameter; the
+    // function name is written into the expression straight from its parameter too. Neither
+    // parameter is changed.
+    if (!Reread(*parameter, parameters.AtAsText(1), encoding, kSBEncodingMacRoman)) {
         return kSBErrNoBuffer;
     }
-
-    expression->Assign("External ( ", 0);
-    AppendLiteral(*expression, *functionName);
-    SBAppend(*expression, " ; ");
-    AppendLiteral(*expression, *parameter);
-    SBAppend(*expression, " )");
+    AssignExternalCall(*expression, parameters.AtAsText(0), *parameter);
 
     env.Evaluate(*expression, result);
 

@@ -96,13 +96,18 @@ fmx::int16 FromBytes(const fmx::DataVect& parameters, fmx::Data& result) {
         return kSBErrNoBuffer;
     }
     fmx::uint32 length = 0;
-    if (!ParseHex(hex, size, bytes.get(), length) ||
-        are_data_valid(bytes.get(), static_cast<int>(length), encoding) == 0) {
+    if (!ParseHex(hex, size, bytes.get(), length)) {
         return kSBErrParameter;
     }
+    // The validity test's round trip reads the bytes in the encoding into the text, which is
+    // the read-back itself.
     fmx::TextAutoPtr text;
-    text->AssignWithLength(bytes.get(), length, encoding);
+    const bool valid =
+        SBAssignValidBytes(*text, bytes.get(), static_cast<int>(length), encoding) != 0;
     bytes.reset();
+    if (!valid) {
+        return kSBErrParameter;
+    }
     SBStoreText(*text, parameters, result);
     return kSBNoError;
 }

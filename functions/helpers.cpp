@@ -37,6 +37,9 @@ constexpr fmx::uint32 kCompareChunkUnits = 1024;
 constexpr fmx::uint32 kTextAndEncodingCount = 2;
 constexpr fmx::uint32 kEncodingParameter = 1;
 
+// Texts up to this many units (encoding names, say) are trimmed in a buffer on the stack.
+constexpr fmx::uint32 kShortText = 64;
+
 // The units that a text literal of the calculation language must have a backslash before.
 bool NeedsEscape(fmx::unichar16 unit) {
     return unit == kBackslash || unit == kQuotationMark || unit == kPilcrow;
@@ -191,16 +194,47 @@ void SBEscapeLiteral(fmx::Text& text) {
     AssignUnits(text, result);
 }
 
+bool SBEscapedRoom(fmx::uint32 size, std::size_t& room) {
+    if (static_cast<std::size_t>(size) > std::numeric_limits<std::size_t>::max() / 2) {
+        return false;
+    }
+    room = 2 * static_cast<std::size_t>(size);
+    return true;
+}
+
+fmx::unichar16* SBWriteEscaped(const fmx::Text& text, fmx::uint32 size, fmx::unichar16* out) {
+    if (size == 0) {
+        return out;
+    }
+    // After i units, at most 2 i are written: never past the unit read next, at size + i.
+    fmx::unichar16* const source = out + size;
+    text.GetUnicode(source, 0, size);
+    for (fmx::uint32 i = 0; i < size; ++i) {
+        const fmx::unichar16 unit = source[i];
+        if (NeedsEscape(unit)) {
+            *out++ = kBackslash;
+        }
+        *out++ = unit;
+    }
+    return out;
+}
+
 void SBTrim(fmx::Text& text) {
     const fmx::uint32 size = text.GetSize();
     if (size == 0) {
         return;
     }
-    std::unique_ptr<fmx::unichar16[]> units(new (std::nothrow) fmx::unichar16[size]);
-    if (!units) {
-        return;
+    fmx::unichar16 shortUnits[kShortText];
+    std::unique_ptr<fmx::unichar16[]> longUnits;
+    fmx::unichar16* units = shortUnits;
+    if (size > kShortText) {
+        longUnits.reset(new (std::nothrow) fmx::unichar16[size]);
+        if (!longUnits) {
+            return;
+        }
+        units = longUnits.get();
     }
-    text.GetUnicode(units.get(), 0, size);
+    text.GetUnicode(units, 0, size);
     fmx::uint32 first = 0;
     while (first < size && units[first] == kBlank) {
         ++first;
@@ -209,7 +243,10 @@ void SBTrim(fmx::Text& text) {
     while (end > first && units[end - 1] == kBlank) {
         --end;
     }
-    text.AssignUnicodeWithLength(units.get() + first, end - first);
+    if (first == 0 && end == size) {
+        return; // no blanks at either end: the text is already its own trimmed units
+    }
+    text.AssignUnicodeWithLength(units + first, end - first);
 }
 
 void SBULong2Data(unsigned long value, fmx::Data& result) {

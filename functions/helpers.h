@@ -12,6 +12,7 @@
 #include "../shell/guard.h"
 #include "../shell/host/fmx.h"
 
+#include <cstddef>
 #include <memory>
 
 // Appends the zero-terminated ASCII bytes, read in encoding 0, to the end of text.
@@ -30,6 +31,16 @@ void SBConvertFMText(fmx::Text& text, char const* search, char const* replace);
 // before every backslash, quotation mark and pilcrow (U+00B6), so that the literal reads back as
 // exactly text. Runs in time linear in the length of text.
 void SBEscapeLiteral(fmx::Text& text);
+
+// The units of a text of `size` units written by SBWriteEscaped at most: every unit escaped.
+// False when that many cannot be counted in a size_t.
+bool SBEscapedRoom(fmx::uint32 size, std::size_t& room);
+
+// Writes the `size` units of text at out, escaped as SBEscapeLiteral escapes them, and gives the
+// position after them; out must have SBEscapedRoom(size) units of room. The units are read into
+// the back half of that room and escaped forward from its front, in one pass and with no buffer
+// of their own.
+fmx::unichar16* SBWriteEscaped(const fmx::Text& text, fmx::uint32 size, fmx::unichar16* out);
 
 // Removes leading and trailing blanks (U+0020) only. Without a working buffer the text is left
 // unchanged.

@@ -169,13 +169,15 @@ bool HoldsHighByte(const char* bytes, fmx::uint32 length) {
 }
 
 // Whether the candidate passes on the text: it writes the text exactly into the buffer of
-// `size` bytes, as `length` bytes that hold a byte of 0x80 or above and are valid UTF-8.
+// `size` bytes, as bytes that hold a byte of 0x80 or above and are valid UTF-8. The validity
+// test's round trip reads them as UTF-8 into `outcome`, which is then the step's outcome; after
+// a candidate that fails there, `outcome` holds whatever the test left.
 bool Passes(const fmx::Text& text, fmx::uint32 units, fmx::int16 encoding, char* buffer,
-            fmx::uint32 size, fmx::uint32& length) {
+            fmx::uint32 size, fmx::Text& outcome) {
     text.GetBytes(buffer, size, 0, units, encoding);
-    length = SBByteCount(buffer, size);
+    const fmx::uint32 length = SBByteCount(buffer, size);
     return WritesExactly(text, encoding, buffer, length) && HoldsHighByte(buffer, length) &&
-           are_data_valid(buffer, static_cast<int>(length), kSBEncodingUtf8) != 0;
+           SBAssignValidBytes(outcome, buffer, static_cast<int>(length), kSBEncodingUtf8) != 0;
 }
 
 // Whether a step gave back its own text, as a candidate that writes the text as UTF-8 does (utf8
@@ -184,21 +186,19 @@ bool IsSameText(const fmx::Text& text, const fmx::Text& outcome) {
     return text.GetSize() == outcome.GetSize() && SBFirstChangedCharacter(text, outcome) == 0;
 }
 
-// One repair step: the bytes of the first candidate that passes, `length` of them, or null when
-// none does. The candidates write into one buffer in turn. kSBErrNoBuffer when it cannot be had.
-fmx::int16 FirstPassingBytes(const fmx::Text& text, const Candidates& candidates,
-                             std::unique_ptr<char[]>& bytes, fmx::uint32& length) {
+// One repair step: `passed` when a candidate passes, with `outcome` its bytes read as UTF-8.
+// The candidates write into one buffer in turn. kSBErrNoBuffer when it cannot be had.
+fmx::int16 FirstPassingOutcome(const fmx::Text& text, const Candidates& candidates,
+                               fmx::Text& outcome, bool& passed) {
     const fmx::uint32 units = text.GetSize();
     fmx::uint32 size = 0;
     std::unique_ptr<char[]> buffer = SBNewByteBuffer(units, size);
     if (!buffer) {
         return kSBErrNoBuffer;
     }
-    for (fmx::int16 at = 0; at < candidates.count; ++at) {
-        if (Passes(text, units, candidates.encodings[at], buffer.get(), size, length)) {
-            bytes = std::move(buffer);
-            break;
-        }
+    passed = false;
+    for (fmx::int16 at = 0; at < candidates.count && !passed; ++at) {
+        passed = Passes(text, units, candidates.encodings[at], buffer.get(), size, outcome);
     }
     return kSBNoError;
 }
@@ -215,20 +215,21 @@ fmx::int16 Repair(const fmx::DataVect& parameters, fmx::Data& result) {
     if (error != kSBNoError) {
         return error;
     }
+    // Each step reads its outcome into the one of the two texts that it is not writing from.
     const fmx::Text* current = &parameters.AtAsText(0);
-    fmx::TextAutoPtr outcomes[2];
+    fmx::TextAutoPtr first;
+    fmx::TextAutoPtr second;
+    fmx::Text* const outcomes[] = {&*first, &*second};
     for (int step = 0; step < kMostSteps; ++step) {
-        std::unique_ptr<char[]> bytes;
-        fmx::uint32 length = 0;
-        const fmx::int16 stepError = FirstPassingBytes(*current, candidates, bytes, length);
+        fmx::Text& outcome = *outcomes[step % 2];
+        bool passed = false;
+        const fmx::int16 stepError = FirstPassingOutcome(*current, candidates, outcome, passed);
         if (stepError != kSBNoError) {
             return stepError;
         }
-        if (!bytes) {
+        if (!passed) {
             break;
         }
-        fmx::Text& outcome = *outcomes[step % 2];
-        outcome.AssignWithLength(bytes.get(), length, kSBEncodingUtf8);
         if (IsSameText(*current, outcome)) {
             break; // every further step would repeat this one on the same text
         }

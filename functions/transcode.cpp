@@ -29,15 +29,19 @@ fmx::int16 Transcode(const fmx::DataVect& parameters, fmx::Data& result) {
     fmx::TextAutoPtr intermediateName;
 
     const fmx::uint32 count = parameters.Size();
-    intermediateName->Assign(gEncTable[kSBEncodingDefault], 0);
+    // The name is "default" unless parameter 2 replaces it; the name it would replace is not
+    // made first.
     if (count == 3) {
-        intermediateName->DeleteText(0, fmx::Text::kSize_End);
         intermediateName->AppendText(parameters.AtAsText(2), 0, fmx::Text::kSize_End);
-    } else if (count != 2) {
+    } else if (count == 2) {
+        intermediateName->Assign(gEncTable[kSBEncodingDefault], 0);
+    } else {
         return kSBErrParameter;
     }
     newName->AppendText(parameters.AtAsText(1), 0, fmx::Text::kSize_End);
-    text->AppendText(parameters.AtAsText(0), 0, fmx::Text::kSize_End);
+    // The text is written as bytes straight from parameter 0, which it would be a copy of; its
+    // own text is the one read back from those bytes.
+    const fmx::Text& source = parameters.AtAsText(0);
 
     const fmx::int16 intermediate = SBFindEnc(*intermediateName);
     if (intermediate < 0) {
@@ -48,18 +52,18 @@ fmx::int16 Transcode(const fmx::DataVect& parameters, fmx::Data& result) {
         return target;
     }
 
-    const fmx::uint32 units = text->GetSize();
+    const fmx::uint32 units = source.GetSize();
     fmx::uint32 size = 0;
     std::unique_ptr<char[]> bytes = SBNewByteBuffer(units, size);
     if (!bytes) {
         return kSBErrNoBuffer;
     }
-    text->GetBytes(bytes.get(), size, 0, units, intermediate);
+    source.GetBytes(bytes.get(), size, 0, units, intermediate);
     const fmx::uint32 length = SBByteCount(bytes.get(), size);
-    const bool valid = are_data_valid(bytes.get(), static_cast<int>(length), target) != 0;
-    if (valid) {
-        text->AssignWithLength(bytes.get(), length, target);
-    }
+    // The validity test's round trip reads the bytes in the new encoding into the text, which
+    // is the read-back itself.
+    const bool valid =
+        SBAssignValidBytes(*text, bytes.get(), static_cast<int>(length), target) != 0;
     bytes.reset();
     if (!valid) {
         return kSBErrParameter;

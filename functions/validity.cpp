@@ -4,10 +4,9 @@
 // it and it comes back byte for byte from a round trip through a host text (read in the
 // encoding, written back in it). Truncated and ill-formed sequences fail the round trip, since
 // the host reads them as replacement characters. The bytes are never changed; exactly count of
-// them are read.
+// them are read. The round trip's text is what reading the bytes in the encoding makes, so
+// SBAssignValidBytes leaves it to its caller as the bytes read.
 #include "validity.h"
-
-#include "../shell/host/fmx.h"
 
 #include <cstring>
 #include <memory>
@@ -17,17 +16,54 @@ bool SBIsTestedEncoding(int encoding) {
     return encoding == 1 || (encoding >= 6 && encoding <= 14);
 }
 
+namespace {
+
+// Comparison buffers up to this size (a field's bytes, say) lie on the stack.
+constexpr fmx::uint32 kShortBuffer = 256;
+
+// Whether the host writes the text back in the encoding as exactly the count bytes: the first
+// count bytes of a buffer of count + 1 that the host wrote into are compared with them. The
+// buffer is not zero-filled first; only what the host wrote, up to its zero, is read, and that
+// decides unless the given bytes hold a zero byte of their own (which TGlot_Transcode's never
+// do), or the host wrote no zero, in which case the comparison is made again over a zero-filled
+// buffer.
+bool WritesBack(const fmx::Text& text, const char* bytes, fmx::uint32 count, int encoding) {
+    const fmx::uint32 size = count + 1;
+    char shortBuffer[kShortBuffer];
+    std::unique_ptr<char[]> longBuffer(size > kShortBuffer ? new char[size] : nullptr);
+    char* const written = longBuffer ? longBuffer.get() : shortBuffer;
+    text.GetBytes(written, size, 0, text.GetSize(), encoding);
+    const auto end = static_cast<const char*>(std::memchr(written, '\0', size));
+    if (end != nullptr) {
+        const auto zero = static_cast<fmx::uint32>(end - written);
+        if (zero == count || std::memcmp(written, bytes, zero + 1) != 0) {
+            return zero == count && std::memcmp(written, bytes, count) == 0;
+        }
+    }
+    std::unique_ptr<char[]> zeroed(new char[size]());
+    text.GetBytes(zeroed.get(), size, 0, text.GetSize(), encoding);
+    return std::memcmp(zeroed.get(), bytes, count) == 0;
+}
+
+} // namespace
+
 int are_data_valid(const char* bytes, int count, int encoding) {
     if (!SBIsTestedEncoding(encoding)) {
+        return 1;
+    }
+    fmx::TextAutoPtr text;
+    return SBAssignValidBytes(*text, bytes, count, encoding);
+}
+
+int SBAssignValidBytes(fmx::Text& text, const char* bytes, int count, int encoding) {
+    const auto length = static_cast<fmx::uint32>(count);
+    if (!SBIsTestedEncoding(encoding)) {
+        text.AssignWithLength(bytes, length, encoding);
         return 1;
     }
     if (are_data_decodable(bytes, count, encoding) == 0) {
         return 0;
     }
-    const auto size = static_cast<fmx::uint32>(count) + 1;
-    fmx::TextAutoPtr text;
-    text->AssignWithLength(bytes, static_cast<fmx::uint32>(count), encoding);
-    std::unique_ptr<char[]> written(new char[size]());
-    text->GetBytes(written.get(), size, 0, text->GetSize(), encoding);
-    return std::memcmp(written.get(), bytes, static_cast<std::size_t>(count)) == 0 ? 1 : 0;
+    text.AssignWithLength(bytes, length, encoding);
+    return WritesBack(text, bytes, length, encoding) ? 1 : 0;
 }

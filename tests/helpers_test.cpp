@@ -201,6 +201,32 @@ TEST(SBEscapeLiteral, ReadsBackAsExactlyTheTextInTheHostsEvaluator) {
     }
 }
 
+// SBWriteEscaped escapes in place within its room as SBEscapeLiteral does with buffers of its own,
+// for every text: none, some and only units to escape, at the start, the end and throughout.
+TEST(SBWriteEscaped, WritesWhatSBEscapeLiteralMakesWithinItsRoom) {
+    constexpr fmx::unichar16 kUntouched = 0x2A2A;
+    const std::u16string texts[] = {
+        u"",        u"plain text", u"\"",           u"\\\"\u00B6\\",           u"a\"b\\c\u00B6d",
+        u"\"plain", u"plain\\",    u"\r\n\t\u00E9", std::u16string(100, u'"'),
+    };
+    for (const std::u16string& text : texts) {
+        SCOPED_TRACE(Hex(text));
+        fmx::TextAutoPtr host;
+        tglot_test::SetUnits(*host, text);
+        const auto size = static_cast<fmx::uint32>(text.size());
+        std::size_t room = 0;
+        ASSERT_TRUE(SBEscapedRoom(size, room));
+        EXPECT_EQ(room, 2 * text.size());
+        std::vector<fmx::unichar16> out(room + 1, kUntouched);
+        const fmx::unichar16* begin = out.data();
+        const fmx::unichar16* end = SBWriteEscaped(*host, size, out.data());
+        const std::u16string written(begin, end);
+        EXPECT_EQ(written, Edited(text, SBEscapeLiteral));
+        EXPECT_EQ(out[room], kUntouched);
+        EXPECT_EQ(tglot_test::Units(*host), text); // the source text is left as it was
+    }
+}
+
 TEST(SBULong2Data, StoresSignWidenedCodesAsNegativeNumbers) {
     for (const fmx::int16 code : {kSBErrParameter, kSBErrNoBuffer, kSBErrEncodingNotFound}) {
         SCOPED_TRACE(code);

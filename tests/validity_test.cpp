@@ -185,6 +185,38 @@ TEST_F(AreDataValid, ReadsExactlyCountBytes) {
     EXPECT_EQ(are_data_valid(bytes, 3, Number("utf8")), 0);
 }
 
+// The round trip's text is what the caller reads the bytes into: after a 1 it is exactly the
+// bytes read in the encoding, the answer is are_data_valid's, and so for bytes holding a zero
+// byte, which the host may write back whole or not.
+TEST_F(AreDataValid, LeavesTheBytesReadInTheTextItTestsThemWith) {
+    const Row rows[] = {
+        {"utf8", "\xC3\xA9t\xC3\xA9", 1},
+        {"utf8", "\xC3", 0},
+        {"utf8", std::string("a\0b", 3), 1},
+        {"utf8", std::string("\xC3\0", 2), 0},
+        {"utf8", std::string("\0\0", 2), 1},
+        {"big5", "\xA4\xA4", 1},
+        {"big5", std::string("\xA4\0", 2), 0},
+        {"euc-jp", "\xA4\xA2\xA4", 0},
+        {"iso-8859-1", "\xE9", 1},
+        {"windows-1252", "\x81", 1},
+        {"default", "caf\xE9", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.encoding) + ": " + Hex(row.bytes));
+        const int encoding = Number(row.encoding);
+        const auto count = static_cast<int>(row.bytes.size());
+        fmx::TextAutoPtr text;
+        EXPECT_EQ(SBAssignValidBytes(*text, row.bytes.data(), count, encoding), row.valid);
+        EXPECT_EQ(Valid(row.bytes, encoding), row.valid);
+        if (row.valid == 1) {
+            fmx::TextAutoPtr read;
+            read->AssignWithLength(row.bytes.data(), static_cast<fmx::uint32>(count), encoding);
+            EXPECT_EQ(tglot_test::Units(*text), tglot_test::Units(*read));
+        }
+    }
+}
+
 TEST_F(AreDataValid, ReleasesEverythingWhenAHostCallFails) {
     using tglot_test::FaultMode;
     for (const tglot_test::SweepRow& row :

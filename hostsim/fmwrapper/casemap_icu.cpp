@@ -43,13 +43,25 @@ std::u16string mapCase(std::u16string_view text, Mapping&& map) {
 } // namespace
 
 std::u16string lowercase(std::u16string_view text) {
+    std::u16string ascii(text);
+    if (mapAsciiCase(ascii, false)) {
+        return ascii;
+    }
     return mapCase(text, [](UChar* dest, int32_t capacity, const UChar* src, int32_t length,
                             UErrorCode* status) {
         return u_strToLower(dest, capacity, src, length, kRootLocale, status);
     });
 }
 
+bool foldAsciiCase(std::u16string_view text, char16_t* out) {
+    return mapAsciiCase(text, false, out);
+}
+
 std::u16string foldCase(std::u16string_view text) {
+    std::u16string ascii(text);
+    if (mapAsciiCase(ascii, false)) {
+        return ascii;
+    }
     return mapCase(text, [](UChar* dest, int32_t capacity, const UChar* src, int32_t length,
                             UErrorCode* status) {
         return u_strFoldCase(dest, capacity, src, length, U_FOLD_CASE_DEFAULT, status);

@@ -40,10 +40,22 @@ std::u16string mapCase(std::u16string_view text, DWORD flags) {
 } // namespace
 
 std::u16string lowercase(std::u16string_view text) {
+    std::u16string ascii(text);
+    if (mapAsciiCase(ascii, false)) {
+        return ascii;
+    }
     return mapCase(text, LCMAP_LOWERCASE | LCMAP_LINGUISTIC_CASING);
 }
 
+bool foldAsciiCase(std::u16string_view text, char16_t* out) {
+    return mapAsciiCase(text, true, out);
+}
+
 std::u16string foldCase(std::u16string_view text) {
+    std::u16string ascii(text);
+    if (mapAsciiCase(ascii, true)) {
+        return ascii;
+    }
     return mapCase(text, LCMAP_UPPERCASE | LCMAP_LINGUISTIC_CASING);
 }
 

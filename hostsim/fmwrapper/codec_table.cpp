@@ -4,6 +4,7 @@
 #include "codec_table.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace hostsim::codecs::tables {
 namespace {
@@ -56,7 +57,7 @@ void appendRead(const MappingTable& table, char16_t value, std::u16string& out) 
 // Reads all bytes; at an unmapped sequence, strict reading stops and gives false.
 bool decodeInto(const MappingTable& table, std::string_view bytes, bool strict,
                 std::u16string& out) {
-    out.reserve(bytes.size());
+    out.reserve(out.size() + bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
         const Read read = readAt(table, bytes, i);
         if (read.value == kUnmapped) {
@@ -144,41 +145,37 @@ std::size_t byteCount(std::uint16_t bytes) {
     return bytes < 0x100 ? 1 : 2;
 }
 
-void appendBytes(std::uint16_t bytes, std::string& out) {
+// Puts the one or two bytes at out; gives the position after them.
+char* putBytes(std::uint16_t bytes, char* out) {
     if (bytes >= 0x100) {
-        out.push_back(static_cast<char>(bytes >> 8));
+        *out++ = static_cast<char>(bytes >> 8);
     }
-    out.push_back(static_cast<char>(bytes & 0xFF));
+    *out++ = static_cast<char>(bytes & 0xFF);
+    return out;
 }
 
 } // namespace
 
-std::u16string decode(const MappingTable& table, std::string_view bytes) {
-    std::u16string text;
-    decodeInto(table, bytes, false, text);
-    return text;
+void decodeAppend(const MappingTable& table, std::string_view bytes, std::u16string& out) {
+    decodeInto(table, bytes, false, out);
 }
 
-std::optional<std::u16string> decodeStrict(const MappingTable& table, std::string_view bytes) {
-    std::u16string text;
-    if (!decodeInto(table, bytes, true, text)) {
-        return std::nullopt;
-    }
-    return text;
+bool decodeStrictAppend(const MappingTable& table, std::string_view bytes, std::u16string& out) {
+    return decodeInto(table, bytes, true, out);
 }
 
-std::string encode(const MappingTable& table, std::u16string_view text, std::size_t maxBytes) {
-    std::string bytes;
-    bytes.reserve(std::min(maxBytes, 2 * text.size()));
+std::size_t encodeInto(const MappingTable& table, std::u16string_view text, char* out,
+                       std::size_t room) {
+    char* next = out;
     for (std::size_t i = 0; i < text.size();) {
         const Write write = writeAt(table, text.substr(i));
-        if (bytes.size() + byteCount(write.bytes) > maxBytes) {
+        if (static_cast<std::size_t>(next - out) + byteCount(write.bytes) > room) {
             break;
         }
-        appendBytes(write.bytes, bytes);
+        next = putBytes(write.bytes, next);
         i += write.units;
     }
-    return bytes;
+    return static_cast<std::size_t>(next - out);
 }
 
 } // namespace hostsim::codecs::tables

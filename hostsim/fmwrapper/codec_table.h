@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,15 +66,16 @@ extern const MappingTable macChineseSimp;
 extern const MappingTable macArabic;
 extern const MappingTable macHebrew;
 
-// Reads bytes: one U+FFFD for each ill-formed or unmapped sequence.
-std::u16string decode(const MappingTable& table, std::string_view bytes);
+// Reads bytes, appending to out: one U+FFFD for each ill-formed or unmapped sequence.
+void decodeAppend(const MappingTable& table, std::string_view bytes, std::u16string& out);
 
-// Reads bytes, or gives nothing at the first ill-formed or unmapped sequence.
-std::optional<std::u16string> decodeStrict(const MappingTable& table, std::string_view bytes);
+// Reads bytes, appending to out; false at the first ill-formed or unmapped sequence.
+bool decodeStrictAppend(const MappingTable& table, std::string_view bytes, std::u16string& out);
 
-// Writes whole characters, at most maxBytes bytes; "?" for what the set cannot write (one for
-// each code point, an unpaired surrogate included).
-std::string encode(const MappingTable& table, std::u16string_view text, std::size_t maxBytes);
+// Writes whole characters into out, at most `room` bytes, and gives the number written; "?" for
+// what the set cannot write (one for each code point, an unpaired surrogate included).
+std::size_t encodeInto(const MappingTable& table, std::u16string_view text, char* out,
+                       std::size_t room);
 
 } // namespace hostsim::codecs::tables
 

@@ -2,12 +2,15 @@
 // default-encoding setting that number 0 stands for, and which source serves each encoding: the
 // compiled-in tables (codec_table.h) for the sets that ICU lacks and for code page 437, in every
 // build, so that those read and write alike everywhere; the platform file (codecs_icu.cpp on
-// Linux, codecs_win.cpp on Windows) for all the others.
+// Linux, codecs_win.cpp on Windows) for all the others. Before either, the reading of ASCII
+// bytes: where a set reads every byte below 0x80 as the same code unit, as most do, such bytes
+// are widened here, and only from the first other byte on does the set's converter read.
 #include "codecs.h"
 
 #include "codec_table.h"
 #include "codecs_platform.h"
 
+#include <algorithm>
 #include <array>
 
 namespace hostsim::codecs {
@@ -84,6 +87,77 @@ bool isConcreteEncoding(int encoding) {
     return encoding > kDefaultEncoding && encoding < kEncodingCount;
 }
 
+// Units or bytes of one conversion call; far below 2^30, ICU's limit for the units of a call.
+constexpr std::size_t kDefaultChunk = std::size_t{1} << 28;
+constexpr std::size_t kSmallestChunk = 4;
+std::size_t gConversionChunk = kDefaultChunk;
+bool gAsciiShortcut = true;
+
+constexpr unsigned char kAsciiLimit = 0x80;
+
+// The converter's own reading, with no ASCII shortcut.
+bool readAppend(int concrete, std::string_view bytes, bool strict, std::u16string& out) {
+    if (const tables::MappingTable* table = tableFor(concrete)) {
+        return strict ? tables::decodeStrictAppend(*table, bytes, out)
+                      : (tables::decodeAppend(*table, bytes, out), true);
+    }
+    if (strict) {
+        return platform::decodeStrictAppend(concrete, bytes, out);
+    }
+    platform::decodeAppend(concrete, bytes, out);
+    return true;
+}
+
+// Whether the set reads the bytes 0x00 to 0x7F, each and all in a row, as the same units
+// (strictly: also as characters, none unmapped). Asked of the converter once per encoding.
+bool readsAsciiAsItself(int concrete, bool strict) {
+    enum : signed char { kUnknown, kNo, kYes };
+    static std::array<std::array<signed char, kEncodingCount>, 2> known{};
+    signed char& answer = known[strict ? 1 : 0][static_cast<std::size_t>(concrete)];
+    if (answer == kUnknown) {
+        std::string bytes;
+        std::u16string units;
+        for (unsigned b = 0; b < kAsciiLimit; ++b) {
+            bytes.push_back(static_cast<char>(b));
+            units.push_back(static_cast<char16_t>(b));
+        }
+        std::u16string read;
+        answer = readAppend(concrete, bytes, strict, read) && read == units ? kYes : kNo;
+    }
+    return answer == kYes;
+}
+
+// The number of bytes at the start that are below 0x80.
+std::size_t asciiPrefix(std::string_view bytes) {
+    const auto other = std::find_if(bytes.begin(), bytes.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) >= kAsciiLimit;
+    });
+    return static_cast<std::size_t>(other - bytes.begin());
+}
+
+// Appends ASCII bytes as units through a buffer that stays in the caches, so the text grows
+// without being filled first.
+void appendWidened(std::string_view ascii, std::u16string& out) {
+    constexpr std::size_t kBlock = 4096;
+    char16_t block[kBlock];
+    for (std::size_t begin = 0; begin < ascii.size(); begin += kBlock) {
+        const std::size_t count = std::min(kBlock, ascii.size() - begin);
+        std::copy(ascii.begin() + static_cast<std::ptrdiff_t>(begin),
+                  ascii.begin() + static_cast<std::ptrdiff_t>(begin + count), block);
+        out.append(block, count);
+    }
+}
+
+// Reads the bytes as text: the ASCII beginning widened where the set allows it, the rest by
+// the converter.
+bool read(int concrete, std::string_view bytes, bool strict, std::u16string& out) {
+    const std::size_t ascii =
+        gAsciiShortcut && readsAsciiAsItself(concrete, strict) ? asciiPrefix(bytes) : 0;
+    out.reserve(bytes.size());
+    appendWidened(bytes.substr(0, ascii), out);
+    return ascii == bytes.size() || readAppend(concrete, bytes.substr(ascii), strict, out);
+}
+
 } // namespace
 
 const char* encodingName(int encoding) {
@@ -115,35 +189,71 @@ int effectiveEncoding(int encoding) {
 
 std::u16string decode(int encoding, std::string_view bytes) {
     const int concrete = effectiveEncoding(encoding);
-    if (concrete < 0) {
-        return {};
+    std::u16string text;
+    if (concrete >= 0) {
+        read(concrete, bytes, false, text);
     }
-    if (const tables::MappingTable* table = tableFor(concrete)) {
-        return tables::decode(*table, bytes);
+    return text;
+}
+
+void decodeInto(int encoding, std::string_view bytes, std::u16string& text) {
+    const int concrete = effectiveEncoding(encoding);
+    const bool ascii = concrete >= 0 && gAsciiShortcut && readsAsciiAsItself(concrete, false) &&
+                       asciiPrefix(bytes) == bytes.size();
+    if (ascii) {
+        text.reserve(bytes.size()); // the one step that may fail, and then changes nothing
+        text.resize(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), text.begin());
+        return;
     }
-    return platform::decode(concrete, bytes);
+    text = decode(encoding, bytes);
 }
 
 std::string encode(int encoding, std::u16string_view text, std::size_t maxBytes) {
+    constexpr std::size_t kMostBytesPerUnit = 4; // UTF-8 writes three at most, the others two
+    std::string bytes(std::min(maxBytes, kMostBytesPerUnit * text.size()), '\0');
+    bytes.resize(encodeInto(encoding, text, bytes.data(), bytes.size()));
+    return bytes;
+}
+
+std::size_t encodeInto(int encoding, std::u16string_view text, char* out, std::size_t room) {
     const int concrete = effectiveEncoding(encoding);
-    if (concrete < 0) {
-        return {};
+    if (concrete < 0 || text.empty() || room == 0) {
+        return 0;
     }
     if (const tables::MappingTable* table = tableFor(concrete)) {
-        return tables::encode(*table, text, maxBytes);
+        return tables::encodeInto(*table, text, out, room);
     }
-    return platform::encode(concrete, text, maxBytes);
+    return platform::encodeInto(concrete, text, out, room);
 }
 
 std::optional<std::u16string> decodeStrict(int encoding, std::string_view bytes) {
     const int concrete = effectiveEncoding(encoding);
-    if (concrete < 0) {
+    std::u16string text;
+    if (concrete < 0 || !read(concrete, bytes, true, text)) {
         return std::nullopt;
     }
-    if (const tables::MappingTable* table = tableFor(concrete)) {
-        return tables::decodeStrict(*table, bytes);
-    }
-    return platform::decodeStrict(concrete, bytes);
+    return text;
 }
+
+std::size_t setConversionChunk(std::size_t units) {
+    const std::size_t previous = gConversionChunk;
+    gConversionChunk = std::max(units, kSmallestChunk);
+    return previous;
+}
+
+bool setAsciiShortcut(bool on) {
+    const bool previous = gAsciiShortcut;
+    gAsciiShortcut = on;
+    return previous;
+}
+
+namespace platform {
+
+std::size_t conversionChunk() {
+    return gConversionChunk;
+}
+
+} // namespace platform
 
 } // namespace hostsim::codecs

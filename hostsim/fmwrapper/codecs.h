@@ -49,8 +49,13 @@
 // later call, and the default encoding is one process-wide setting; neither is guarded, so all
 // calls must come from one thread at a time.
 //
-// Failures: the only exception is std::bad_alloc, when memory runs out (texts of 2^30 or more
-// code units or bytes, beyond what ICU converts in one call, count as such). An ICU installation
+// Reading bytes that are all below 0x80 in an encoding that reads each of them as the same code
+// unit widens them without asking the character set's converter; a text's ASCII beginning is
+// read the same way, the rest by the converter. Long input is converted in chunks
+// (setConversionChunk), so a text's length is bounded only by memory and by the host's 32-bit
+// sizes, not by what ICU or a Windows call converts at once.
+//
+// Failures: the only exception is std::bad_alloc, when memory runs out. An ICU installation
 // that lacks one of the converters above is a broken build: the first use of that encoding
 // stops the process with a message naming the converter.
 #ifndef TGLOT_HOSTSIM_FMWRAPPER_CODECS_H
@@ -85,11 +90,28 @@ int effectiveEncoding(int encoding);
 // Reads bytes as text in an encoding.
 std::u16string decode(int encoding, std::string_view bytes);
 
+// Makes text the bytes read in an encoding, as decode reads them, reusing the text's room where
+// it can; on failure the text is as it was.
+void decodeInto(int encoding, std::string_view bytes, std::u16string& text);
+
 // Writes text as bytes in an encoding: whole characters only, at most maxBytes bytes.
 std::string encode(int encoding, std::u16string_view text, std::size_t maxBytes);
 
+// Writes text as bytes in an encoding into out: whole characters only, at most `room` bytes;
+// gives the number written. Nothing beyond them is touched.
+std::size_t encodeInto(int encoding, std::u16string_view text, char* out, std::size_t room);
+
 // Reads bytes as text, or gives nothing when any sequence is not valid in the encoding.
 std::optional<std::u16string> decodeStrict(int encoding, std::string_view bytes);
+
+// Test control: the most units or bytes converted in one ICU or system call (at least 4; the
+// default keeps every call well within ICU's and Windows' limits). Gives the previous value.
+// Lowering it lets a test cross chunk boundaries with short texts; results never depend on it.
+std::size_t setConversionChunk(std::size_t units);
+
+// Test control: whether ASCII bytes are widened without the converter (on by default), so that
+// a test can hold the shortcut to the converter's own reading. Gives the previous setting.
+bool setAsciiShortcut(bool on);
 
 } // namespace hostsim::codecs
 

@@ -1,8 +1,11 @@
 // The Linux conversions of the codecs: the ICU converter of each encoding that no compiled-in
-// table serves, and the conversions through ICU. Each ICU converter is
-// opened on first use and kept for every later call (the host is single-threaded); every
-// conversion is one bulk ICU call over the whole input, with callbacks that write U+FFFD for an
-// ill-formed or unmapped byte sequence and "?" for a character the set cannot write.
+// table serves, and the conversions through ICU. Each ICU converter is opened on first use and
+// kept for every later call (the host is single-threaded); a conversion is one bulk ICU call
+// for each chunk of the input (conversionChunk(), far below ICU's limits of 2^30 units and 2^31
+// bytes a call, so that a text's length is bounded only by the host's texts), with callbacks
+// that write U+FFFD for an ill-formed or unmapped byte sequence and "?" for a character the set
+// cannot write. gb2312 is EUC-CN, whose table in ICU also reads and writes single bytes that
+// EUC-CN does not have; the host's rule is laid over it (below).
 #include "codecs.h"
 #include "codecs_platform.h"
 
@@ -65,8 +68,18 @@ const std::array<const char*, kEncodingCount> kIcuNames = {
     "ibm-923_P100-1998",         // 36 iso-8859-15
 };
 
-// ICU refuses to convert more than this many units or bytes in one call.
-constexpr std::size_t kIcuLimit = 0x3FFFFFFF;
+// ICU takes at most this many bytes of room in one call.
+constexpr std::size_t kIcuTargetLimit = 0x7FFFFFFF;
+// Reading goes through a buffer of this many units, which stays in the caches, and is
+// appended from there to the text: the text grows without being filled first.
+constexpr std::size_t kScratchUnits = 16384;
+// Where the room left may be too small for what follows, the text is written in pieces of at
+// most this many units, with ICU's offsets, so that the piece that does not fit can be cut at
+// its last whole character.
+constexpr std::size_t kPieceUnits = 1024;
+// What UCNV_GET_MAX_BYTES_FOR_STRING adds to a text's units for a converter's pending state.
+constexpr std::size_t kWorstCaseExtraUnits = 10;
+static_assert(UCNV_GET_MAX_BYTES_FOR_STRING(0, 1) == kWorstCaseExtraUnits, "ICU's worst case");
 constexpr UChar kReplacement = 0xFFFD;
 constexpr char kQuestionMark = '?';
 
@@ -79,12 +92,6 @@ constexpr char kQuestionMark = '?';
     std::fprintf(stderr, "hostsim codecs: %s %s failed: %s\n", what, converter,
                  u_errorName(status));
     std::abort();
-}
-
-void refuseBeyondIcuLimit(std::size_t length) {
-    if (length > kIcuLimit) {
-        throw std::bad_alloc();
-    }
 }
 
 bool isConversionError(UConverterCallbackReason reason) {
@@ -122,123 +129,6 @@ struct ConverterCloser {
     void operator()(UConverter* converter) const { ucnv_close(converter); }
 };
 
-// One open ICU converter with the host's callbacks. It stays where it was made: the to-Unicode
-// callback holds the address of its strict flag.
-class IcuCodec {
-public:
-    explicit IcuCodec(const char* name) : name_(name) {
-        UErrorCode status = U_ZERO_ERROR;
-        converter_.reset(ucnv_open(name, &status));
-        if (U_FAILURE(status)) {
-            fail("opening ICU converter", name, status);
-        }
-        ucnv_setToUCallBack(converter_.get(), writeReplacement, &strict_, nullptr, nullptr,
-                            &status);
-        ucnv_setFromUCallBack(converter_.get(), writeQuestionMark, nullptr, nullptr, nullptr,
-                              &status);
-        if (U_FAILURE(status)) {
-            fail("setting the callbacks of", name, status);
-        }
-    }
-    IcuCodec(const IcuCodec&) = delete;
-    IcuCodec& operator=(const IcuCodec&) = delete;
-
-    std::u16string decode(std::string_view bytes) {
-        std::u16string text;
-        toUnicode(bytes, false, text);
-        return text;
-    }
-
-    std::optional<std::u16string> decodeStrict(std::string_view bytes) {
-        std::u16string text;
-        if (!toUnicode(bytes, true, text)) {
-            return std::nullopt;
-        }
-        return text;
-    }
-
-    std::string encode(std::u16string_view text, std::size_t maxBytes);
-
-private:
-    std::string encodeWithin(std::u16string_view text, std::size_t maxBytes);
-    bool toUnicode(std::string_view bytes, bool strict, std::u16string& text);
-    std::size_t worstCaseBytes(std::size_t units) const;
-    // Writes the text into bytes[0, capacity), and into offsets the index of the unit that each
-    // byte comes from when offsets is given; false when it did not all fit.
-    bool fromUnicode(std::u16string_view text, std::string& bytes, std::size_t capacity,
-                     int32_t* offsets);
-
-    const char* name_;
-    std::unique_ptr<UConverter, ConverterCloser> converter_;
-    bool strict_ = false;
-    // Working buffers of encodeWithin, kept between calls (at most one piece's worth).
-    std::string pieceBuffer_;
-    std::vector<int32_t> offsetsBuffer_;
-};
-
-bool IcuCodec::toUnicode(std::string_view bytes, bool strict, std::u16string& text) {
-    if (bytes.empty()) {
-        return true;
-    }
-    refuseBeyondIcuLimit(bytes.size());
-    strict_ = strict;
-    ucnv_resetToUnicode(converter_.get());
-    constexpr std::size_t kSlack = 16;
-    text.resize(bytes.size() + kSlack); // one unit per byte at most, but for rare mappings
-    const char* source = bytes.data();
-    const char* const sourceLimit = bytes.data() + bytes.size();
-    std::size_t written = 0;
-    for (;;) {
-        UChar* target = text.data() + written;
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_toUnicode(converter_.get(), &target, text.data() + text.size(), &source, sourceLimit,
-                       nullptr, true, &status);
-        written = static_cast<std::size_t>(target - text.data());
-        if (status == U_BUFFER_OVERFLOW_ERROR) {
-            refuseBeyondIcuLimit(2 * text.size());
-            text.resize(2 * text.size());
-            continue;
-        }
-        if (strict && isIllFormedInput(status)) {
-            return false;
-        }
-        if (U_FAILURE(status)) {
-            fail("reading with", name_, status);
-        }
-        text.resize(written);
-        return true;
-    }
-}
-
-std::size_t IcuCodec::worstCaseBytes(std::size_t units) const {
-    return UCNV_GET_MAX_BYTES_FOR_STRING(units, ucnv_getMaxCharSize(converter_.get()));
-}
-
-bool IcuCodec::fromUnicode(std::u16string_view text, std::string& bytes, std::size_t capacity,
-                           int32_t* offsets) {
-    ucnv_resetFromUnicode(converter_.get());
-    bytes.resize(capacity);
-    char* target = bytes.data();
-    const UChar* source = text.data();
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_fromUnicode(converter_.get(), &target, bytes.data() + capacity, &source,
-                     text.data() + text.size(), offsets, true, &status);
-    bytes.resize(static_cast<std::size_t>(target - bytes.data()));
-    if (status == U_BUFFER_OVERFLOW_ERROR) {
-        return false;
-    }
-    if (U_FAILURE(status)) {
-        fail("writing with", name_, status);
-    }
-    return true;
-}
-
-// The first byte of a character: ICU gives each byte the index of the text unit it came from,
-// so a character begins where that index changes (-1 marks bytes of no character).
-bool startsCharacter(const std::vector<int32_t>& offsets, std::size_t k) {
-    return k == 0 || (offsets[k] >= 0 && offsets[k] != offsets[k - 1]);
-}
-
 bool isHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -246,59 +136,33 @@ bool isLowSurrogate(char16_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// Where a piece of text that begins at a position ends: after at most kPieceUnits units, and
-// never between the two halves of a surrogate pair.
-constexpr std::size_t kPieceUnits = 1024;
-std::size_t pieceEnd(std::u16string_view text, std::size_t begin) {
-    std::size_t end = std::min(text.size(), begin + kPieceUnits);
-    if (end < text.size() && isHighSurrogate(text[end - 1]) && isLowSurrogate(text[end])) {
+// Whether a piece that ends at `end` would part the two halves of a surrogate pair.
+bool splitsPair(std::u16string_view text, std::size_t end) {
+    return end > 0 && end < text.size() && isHighSurrogate(text[end - 1]) &&
+           isLowSurrogate(text[end]);
+}
+
+// The end of the longest piece from `begin` of at most `limit` units that parts no surrogate
+// pair; `begin` itself when there is none.
+std::size_t pieceWithin(std::u16string_view text, std::size_t begin, std::size_t limit) {
+    std::size_t end = begin + std::min(text.size() - begin, limit);
+    if (splitsPair(text, end)) {
         --end;
     }
     return end;
 }
 
-std::string IcuCodec::encode(std::u16string_view text, std::size_t maxBytes) {
-    std::string bytes;
-    if (text.empty() || maxBytes == 0) {
-        return bytes;
-    }
-    refuseBeyondIcuLimit(text.size());
-    const std::size_t worst = worstCaseBytes(text.size());
-    if (maxBytes >= worst) {
-        if (!fromUnicode(text, bytes, worst, nullptr)) {
-            fail("writing (more than the worst case) with", name_, U_BUFFER_OVERFLOW_ERROR);
-        }
-        return bytes;
-    }
-    return encodeWithin(text, maxBytes);
+// The end of a piece from `begin` of about `limit` units, never empty: a surrogate pair that
+// the limit would part is taken whole.
+std::size_t pieceFrom(std::u16string_view text, std::size_t begin, std::size_t limit) {
+    const std::size_t end = pieceWithin(text, begin, limit);
+    return end > begin ? end : begin + std::min<std::size_t>(2, text.size() - begin);
 }
 
-// The text may not fit: it is written piece by piece, and the piece that does not fit whole is
-// cut at the last character that does, found through ICU's offsets.
-std::string IcuCodec::encodeWithin(std::u16string_view text, std::size_t maxBytes) {
-    std::string bytes;
-    std::string& piece = pieceBuffer_;
-    std::vector<int32_t>& offsets = offsetsBuffer_;
-    for (std::size_t begin = 0; begin < text.size();) {
-        const std::size_t end = pieceEnd(text, begin);
-        const std::size_t capacity = worstCaseBytes(end - begin);
-        offsets.resize(capacity);
-        if (!fromUnicode(text.substr(begin, end - begin), piece, capacity, offsets.data())) {
-            fail("writing (more than the worst case) with", name_, U_BUFFER_OVERFLOW_ERROR);
-        }
-        const std::size_t room = maxBytes - bytes.size();
-        if (piece.size() > room) {
-            std::size_t cut = room;
-            while (!startsCharacter(offsets, cut)) {
-                --cut;
-            }
-            bytes.append(piece, 0, cut);
-            break;
-        }
-        bytes += piece;
-        begin = end;
-    }
-    return bytes;
+// The first byte of a character: ICU gives each byte the index of the text unit it came from,
+// so a character begins where that index changes (-1 marks bytes of no character).
+bool startsCharacter(const std::vector<int32_t>& offsets, std::size_t k) {
+    return k == 0 || (offsets[k] >= 0 && offsets[k] != offsets[k - 1]);
 }
 
 // gb2312 is EUC-CN, whose sequences are the bytes below 0x80 and pairs of 0xA1-0xFE; ICU's
@@ -318,27 +182,195 @@ bool isC1Byte(char byte) {
     return isC1(static_cast<unsigned char>(byte));
 }
 
-void readC1AsIllFormed(int encoding, std::u16string& text) {
-    if (encoding == kGb2312) {
-        std::replace_if(text.begin(), text.end(), isC1, kReplacement);
-    }
+bool readsNoC1Bytes(int encoding) {
+    return encoding == kGb2312;
 }
 
-bool readsC1(int encoding, const std::u16string& text) {
-    return encoding == kGb2312 && std::any_of(text.begin(), text.end(), isC1);
+// Units just read, in a set without C1 bytes: lenient, each C1 control becomes U+FFFD; strict,
+// false when there is one.
+bool layC1RuleOverRead(UChar* units, std::size_t count, bool strict) {
+    if (strict) {
+        return std::none_of(units, units + count, isC1);
+    }
+    std::replace_if(units, units + count, isC1, kReplacement);
+    return true;
 }
 
-void writeC1AsQuestionMarks(int encoding, std::string& bytes) {
-    if (encoding == kGb2312) {
-        std::replace_if(bytes.begin(), bytes.end(), isC1Byte, kQuestionMark);
+// Bytes just written, in a set without C1 bytes: each C1 control's byte becomes "?".
+void layC1RuleOverWritten(char* bytes, std::size_t count) {
+    std::replace_if(bytes, bytes + count, isC1Byte, kQuestionMark);
+}
+
+// One open ICU converter with the host's callbacks. It stays where it was made: the to-Unicode
+// callback holds the address of its strict flag.
+class IcuCodec {
+public:
+    IcuCodec(const char* name, bool noC1Bytes) : name_(name), noC1Bytes_(noC1Bytes) {
+        UErrorCode status = U_ZERO_ERROR;
+        converter_.reset(ucnv_open(name, &status));
+        if (U_FAILURE(status)) {
+            fail("opening ICU converter", name, status);
+        }
+        ucnv_setToUCallBack(converter_.get(), writeReplacement, &strict_, nullptr, nullptr,
+                            &status);
+        ucnv_setFromUCallBack(converter_.get(), writeQuestionMark, nullptr, nullptr, nullptr,
+                              &status);
+        if (U_FAILURE(status)) {
+            fail("setting the callbacks of", name, status);
+        }
     }
+    IcuCodec(const IcuCodec&) = delete;
+    IcuCodec& operator=(const IcuCodec&) = delete;
+
+    // Appends the bytes read to text; strict, false at the first sequence that is not valid.
+    bool toUnicode(std::string_view bytes, bool strict, std::u16string& text);
+    std::size_t encodeInto(std::u16string_view text, char* out, std::size_t room);
+
+private:
+    std::size_t worstCaseBytes(std::size_t units) const;
+    std::size_t unitsSurelyWithin(std::size_t bytes) const;
+    // Writes the whole text into out, whose `capacity` holds its worst case, and into offsets
+    // the index of the unit that each byte comes from when offsets is given; the byte count.
+    std::size_t fromUnicode(std::u16string_view text, char* out, std::size_t capacity,
+                            int32_t* offsets);
+    // Writes the piece, or as many of its whole characters as fit in `room`, through a buffer of
+    // its own (so that nothing beyond them is touched); the byte count, and whether the piece
+    // was written whole.
+    std::size_t writeCut(std::u16string_view piece, char* out, std::size_t room, bool& whole);
+
+    const char* name_;
+    bool noC1Bytes_; // the set has no single bytes 0x80-0x9F, which ICU's table reads as C1
+    std::unique_ptr<UConverter, ConverterCloser> converter_;
+    bool strict_ = false;
+    // Working buffers, kept between calls: the units of a read, a piece's bytes and offsets.
+    std::vector<UChar> scratch_;
+    std::vector<char> pieceBuffer_;
+    std::vector<int32_t> offsetsBuffer_;
+};
+
+// Reads in chunks of at most conversionChunk() bytes, flushing only at the end, so that ICU
+// carries a sequence cut by a chunk's end over into the next.
+bool IcuCodec::toUnicode(std::string_view bytes, bool strict, std::u16string& text) {
+    if (bytes.empty()) {
+        return true;
+    }
+    strict_ = strict;
+    ucnv_resetToUnicode(converter_.get());
+    text.reserve(text.size() + bytes.size()); // one unit per byte at most, but for rare mappings
+    scratch_.resize(kScratchUnits);
+    UChar* const scratch = scratch_.data();
+    const std::size_t chunk = platform::conversionChunk();
+    for (std::size_t begin = 0; begin < bytes.size();) {
+        const std::size_t end = begin + std::min(chunk, bytes.size() - begin);
+        const bool last = end == bytes.size();
+        const char* source = bytes.data() + begin;
+        const char* const sourceLimit = bytes.data() + end;
+        for (;;) {
+            UChar* target = scratch;
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_toUnicode(converter_.get(), &target, scratch + kScratchUnits, &source, sourceLimit,
+                           nullptr, last, &status);
+            const auto count = static_cast<std::size_t>(target - scratch);
+            if (noC1Bytes_ && !layC1RuleOverRead(scratch, count, strict)) {
+                return false;
+            }
+            text.append(scratch, count);
+            if (status == U_BUFFER_OVERFLOW_ERROR) {
+                continue;
+            }
+            if (strict && isIllFormedInput(status)) {
+                return false;
+            }
+            if (U_FAILURE(status)) {
+                fail("reading with", name_, status);
+            }
+            break;
+        }
+        begin = end;
+    }
+    return true;
+}
+
+std::size_t IcuCodec::worstCaseBytes(std::size_t units) const {
+    return UCNV_GET_MAX_BYTES_FOR_STRING(units, ucnv_getMaxCharSize(converter_.get()));
+}
+
+// The most units whose worst case fits in `bytes`: the inverse of worstCaseBytes.
+std::size_t IcuCodec::unitsSurelyWithin(std::size_t bytes) const {
+    const std::size_t perUnit = static_cast<std::size_t>(ucnv_getMaxCharSize(converter_.get()));
+    const std::size_t units = bytes / perUnit;
+    return units > kWorstCaseExtraUnits ? units - kWorstCaseExtraUnits : 0;
+}
+
+std::size_t IcuCodec::fromUnicode(std::u16string_view text, char* out, std::size_t capacity,
+                                  int32_t* offsets) {
+    ucnv_resetFromUnicode(converter_.get());
+    char* target = out;
+    const UChar* source = text.data();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_fromUnicode(converter_.get(), &target, out + capacity, &source, text.data() + text.size(),
+                     offsets, true, &status);
+    if (U_FAILURE(status)) {
+        fail("writing (within the worst case) with", name_, status);
+    }
+    return static_cast<std::size_t>(target - out);
+}
+
+std::size_t IcuCodec::writeCut(std::u16string_view piece, char* out, std::size_t room,
+                               bool& whole) {
+    const std::size_t capacity = worstCaseBytes(piece.size());
+    pieceBuffer_.resize(capacity);
+    std::size_t count = fromUnicode(piece, pieceBuffer_.data(), capacity, nullptr);
+    whole = count <= room;
+    if (!whole) {
+        // Written again with the offsets that tell where its characters begin.
+        offsetsBuffer_.resize(capacity);
+        count = fromUnicode(piece, pieceBuffer_.data(), capacity, offsetsBuffer_.data());
+    }
+    std::size_t cut = std::min(count, room);
+    while (!whole && !startsCharacter(offsetsBuffer_, cut)) {
+        --cut;
+    }
+    std::copy(pieceBuffer_.data(), pieceBuffer_.data() + cut, out);
+    return cut;
+}
+
+// Writes straight into the caller's room: while the room left holds the worst case of what is
+// still to write, in one ICU call (per chunk of at most conversionChunk() units); only where
+// it may not, piece by piece through ICU's offsets, cutting the piece that does not fit.
+std::size_t IcuCodec::encodeInto(std::u16string_view text, char* out, std::size_t room) {
+    const std::size_t chunk = platform::conversionChunk();
+    std::size_t written = 0;
+    for (std::size_t begin = 0; begin < text.size() && written < room;) {
+        const std::size_t roomLeft = std::min(room - written, kIcuTargetLimit);
+        const std::size_t sure = std::min(chunk, unitsSurelyWithin(roomLeft));
+        const std::size_t end = sure > 0 ? pieceWithin(text, begin, sure) : begin;
+        if (end > begin) {
+            written +=
+                fromUnicode(text.substr(begin, end - begin), out + written, roomLeft, nullptr);
+            begin = end;
+            continue;
+        }
+        const std::size_t pieceEnd = pieceFrom(text, begin, std::min(chunk, kPieceUnits));
+        bool whole = false;
+        written += writeCut(text.substr(begin, pieceEnd - begin), out + written, roomLeft, whole);
+        if (!whole) {
+            break;
+        }
+        begin = pieceEnd;
+    }
+    if (noC1Bytes_) {
+        layC1RuleOverWritten(out, written);
+    }
+    return written;
 }
 
 IcuCodec& icuCodec(int encoding) {
     static std::array<std::unique_ptr<IcuCodec>, kEncodingCount> codecs;
     std::unique_ptr<IcuCodec>& codec = codecs[static_cast<std::size_t>(encoding)];
     if (!codec) {
-        codec = std::make_unique<IcuCodec>(kIcuNames[static_cast<std::size_t>(encoding)]);
+        codec = std::make_unique<IcuCodec>(kIcuNames[static_cast<std::size_t>(encoding)],
+                                           readsNoC1Bytes(encoding));
     }
     return *codec;
 }
@@ -347,24 +379,16 @@ IcuCodec& icuCodec(int encoding) {
 
 namespace platform {
 
-std::u16string decode(int encoding, std::string_view bytes) {
-    std::u16string text = icuCodec(encoding).decode(bytes);
-    readC1AsIllFormed(encoding, text);
-    return text;
+void decodeAppend(int encoding, std::string_view bytes, std::u16string& out) {
+    icuCodec(encoding).toUnicode(bytes, false, out);
 }
 
-std::string encode(int encoding, std::u16string_view text, std::size_t maxBytes) {
-    std::string bytes = icuCodec(encoding).encode(text, maxBytes);
-    writeC1AsQuestionMarks(encoding, bytes);
-    return bytes;
+bool decodeStrictAppend(int encoding, std::string_view bytes, std::u16string& out) {
+    return icuCodec(encoding).toUnicode(bytes, true, out);
 }
 
-std::optional<std::u16string> decodeStrict(int encoding, std::string_view bytes) {
-    std::optional<std::u16string> text = icuCodec(encoding).decodeStrict(bytes);
-    if (text && readsC1(encoding, *text)) {
-        return std::nullopt;
-    }
-    return text;
+std::size_t encodeInto(int encoding, std::u16string_view text, char* out, std::size_t room) {
+    return icuCodec(encoding).encodeInto(text, out, room);
 }
 
 } // namespace platform

@@ -1,19 +1,24 @@
 // What each build's platform file (codecs_icu.cpp on Linux, codecs_win.cpp on Windows) provides
 // to the shared codecs: the conversions of the encodings that no compiled-in table serves. The
 // encoding is always a concrete number, 1 to 36, already resolved from the default setting.
+// Reading appends to a text; writing fills the caller's room, whole characters only.
 #ifndef TGLOT_HOSTSIM_FMWRAPPER_CODECS_PLATFORM_H
 #define TGLOT_HOSTSIM_FMWRAPPER_CODECS_PLATFORM_H
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace hostsim::codecs::platform {
 
-std::u16string decode(int encoding, std::string_view bytes);
-std::string encode(int encoding, std::u16string_view text, std::size_t maxBytes);
-std::optional<std::u16string> decodeStrict(int encoding, std::string_view bytes);
+void decodeAppend(int encoding, std::string_view bytes, std::u16string& out);
+// False, with out holding some of the text, at the first sequence that is not valid.
+bool decodeStrictAppend(int encoding, std::string_view bytes, std::u16string& out);
+std::size_t encodeInto(int encoding, std::u16string_view text, char* out, std::size_t room);
+
+// The most units or bytes that one system or ICU call converts (setConversionChunk in
+// codecs.h); longer input is converted chunk by chunk.
+std::size_t conversionChunk();
 
 } // namespace hostsim::codecs::platform
 

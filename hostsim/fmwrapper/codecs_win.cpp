@@ -7,7 +7,9 @@
 // code page cannot write, without "best fit" look-alikes, and whole characters only.
 // Single-byte code pages are read and written through tables built once from the system's own
 // mapping; the others go through the system calls in bulk, and only input with an error is
-// looked at sequence by sequence. EUC-JP is carried over code page 20932, which holds JIS X 0212
+// looked at sequence by sequence. The system calls take int counts: input longer than
+// conversionChunk() goes to them in chunks that end at a sequence's end, so a text's length is
+// bounded only by the host's texts. EUC-JP is carried over code page 20932, which holds JIS X 0212
 // as a first byte with a second byte below 0x80: those pairs are turned into the standard
 // three-byte form (0x8F and two bytes of 0xA1 to 0xFE) on the way in and out. gb2312 is read
 // and written as EUC-CN (bytes below 0x80, pairs of 0xA1 to 0xFE) over whichever code page
@@ -189,11 +191,11 @@ bool appendStrict(UINT codePage, std::string_view bytes, std::u16string& out) {
     return true;
 }
 
-// Writes units with WC_NO_BEST_FIT_CHARS and "?" for what the code page lacks. UTF-8 takes
-// neither, and writes every code point it is given.
-std::string writeSystem(UINT codePage, std::u16string_view units) {
+// Writes units with WC_NO_BEST_FIT_CHARS and "?" for what the code page lacks, appending to out.
+// UTF-8 takes neither, and writes every code point it is given.
+void appendWritten(UINT codePage, std::u16string_view units, std::string& out) {
     if (units.empty()) {
-        return {};
+        return;
     }
     const int length = checkedLength(units.size());
     const bool utf8 = codePage == CP_UTF8;
@@ -204,9 +206,25 @@ std::string writeSystem(UINT codePage, std::u16string_view units) {
     if (needed <= 0) {
         fail("writing with", codePage);
     }
-    std::string out(static_cast<std::size_t>(needed), '\0');
-    WideCharToMultiByte(codePage, flags, asWide(units.data()), length, out.data(), needed,
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(needed));
+    WideCharToMultiByte(codePage, flags, asWide(units.data()), length, out.data() + start, needed,
                         defaultChar, nullptr);
+}
+
+// Writes units chunk by chunk, never parting a surrogate pair: the code pages keep no state
+// between characters, so the chunks' bytes are the text's.
+std::string writeSystem(UINT codePage, std::u16string_view units) {
+    std::string out;
+    const std::size_t chunk = platform::conversionChunk();
+    for (std::size_t begin = 0; begin < units.size();) {
+        std::size_t end = begin + std::min(chunk, units.size() - begin);
+        if (end < units.size() && isHighSurrogate(units[end - 1]) && isLowSurrogate(units[end])) {
+            --end; // chunks hold at least four units, so the piece stays non-empty
+        }
+        appendWritten(codePage, units.substr(begin, end - begin), out);
+        begin = end;
+    }
     return out;
 }
 
@@ -283,6 +301,10 @@ Utf8Sequence utf8SequenceAt(std::string_view bytes, std::size_t i) {
     return {taken, taken == length};
 }
 
+bool isUtf8Continuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
 std::size_t utf8LengthFromFirst(unsigned char first) {
     if (first >= 0xF0) {
         return 4;
@@ -320,32 +342,35 @@ public:
         }
     }
 
-    std::u16string decode(std::string_view bytes) const {
+    void decode(std::string_view bytes, std::u16string& out) const {
         switch (form_) {
         case Form::SingleByte:
-            return decodeSingle(bytes);
+            decodeSingle(bytes, out);
+            return;
         case Form::Utf8:
-            return decodeUtf8(bytes);
+            decodeUtf8(bytes, out);
+            return;
         case Form::EucJp:
-            return decodeDouble(toWindowsEucJp(bytes));
+            decodeDouble(toWindowsEucJp(bytes), out);
+            return;
         case Form::EucCn:
-            return decodeEucCn(bytes);
+            decodeEucCn(bytes, out);
+            return;
         case Form::DoubleByte:
             break;
         }
-        return decodeDouble(bytes);
+        decodeDouble(bytes, out);
     }
 
-    std::optional<std::u16string> decodeStrict(std::string_view bytes) const {
+    bool decodeStrict(std::string_view bytes, std::u16string& out) const {
         if (form_ == Form::SingleByte) {
-            std::u16string out = decodeSingle(bytes);
-            if (out.find(kReplacement) != std::u16string::npos) {
-                return std::nullopt; // the tables never read a byte as U+FFFD itself
-            }
-            return out;
+            const std::size_t start = out.size();
+            decodeSingle(bytes, out);
+            // the tables never read a byte as U+FFFD itself
+            return out.find(kReplacement, start) == std::u16string::npos;
         }
         if (form_ == Form::EucCn && !isWholeEucCn(bytes)) {
-            return std::nullopt;
+            return false;
         }
         std::string_view source = bytes;
         std::string windowsForm;
@@ -353,11 +378,7 @@ public:
             windowsForm = toWindowsEucJp(bytes);
             source = windowsForm;
         }
-        std::u16string out;
-        if (!appendStrict(codePage_, source, out)) {
-            return std::nullopt;
-        }
-        return out;
+        return appendValidChunks(source, out) == source.size();
     }
 
     std::string encode(std::u16string_view text, std::size_t maxBytes) const {
@@ -429,12 +450,52 @@ private:
         return count == 1 && written[0] == byte && !usedDefault;
     }
 
-    std::u16string decodeSingle(std::string_view bytes) const {
-        std::u16string out(bytes.size(), u'\0');
+    void decodeSingle(std::string_view bytes, std::u16string& out) const {
+        out.reserve(out.size() + bytes.size());
         for (std::size_t i = 0; i < bytes.size(); ++i) {
-            out[i] = toUnit_[byteAt(bytes, i)];
+            out.push_back(toUnit_[byteAt(bytes, i)]);
         }
-        return out;
+    }
+
+    // Where a chunk of at most `limit` bytes from `begin`, a sequence's start, ends: at the start
+    // of a sequence, as the readers below walk the bytes. In UTF-8 before the last byte within
+    // the limit that is no continuation byte; otherwise after the last whole first-and-second
+    // byte pair or single byte within it.
+    std::size_t chunkEnd(std::string_view bytes, std::size_t begin, std::size_t limit) const {
+        if (bytes.size() - begin <= limit) {
+            return bytes.size();
+        }
+        std::size_t end = begin + limit;
+        if (form_ == Form::Utf8) {
+            while (end > begin && isUtf8Continuation(byteAt(bytes, end))) {
+                --end;
+            }
+            return end > begin ? end : begin + limit; // a run of stray continuation bytes
+        }
+        end = begin;
+        for (;;) {
+            const std::size_t next = end + sequenceLengthAt(bytes, end);
+            if (next - begin > limit) {
+                return end;
+            }
+            end = next;
+        }
+    }
+
+    // Reads valid input in one system call per chunk, appending to out; gives bytes.size() when
+    // it was all valid, else the start of the first chunk that is not (out then holds the text
+    // of the chunks before it).
+    std::size_t appendValidChunks(std::string_view bytes, std::u16string& out) const {
+        const std::size_t chunk = platform::conversionChunk();
+        std::size_t begin = 0;
+        while (begin < bytes.size()) {
+            const std::size_t end = chunkEnd(bytes, begin, chunk);
+            if (!appendStrict(codePage_, bytes.substr(begin, end - begin), out)) {
+                return begin;
+            }
+            begin = end;
+        }
+        return begin;
     }
 
     std::string encodeSingle(std::u16string_view text, std::size_t maxBytes) const {
@@ -453,24 +514,26 @@ private:
         return out;
     }
 
-    // Valid input is read in one system call. Otherwise the input is read as runs of valid
-    // sequences, each found by galloping and halving over sequence boundaries, and one U+FFFD
-    // for the ill-formed sequence after each run.
-    std::u16string decodeDouble(std::string_view bytes) const {
-        std::u16string out;
-        if (appendStrict(codePage_, bytes, out)) {
-            return out;
-        }
-        std::size_t position = 0;
+    // Valid input is read in one system call per chunk. From the first chunk that is not
+    // valid on, the input is read as runs of valid sequences, each found by galloping and
+    // halving over sequence boundaries (within a chunk's length: a longer run goes on in the
+    // next), and one U+FFFD for the ill-formed sequence after each run.
+    void decodeDouble(std::string_view bytes, std::u16string& out) const {
+        std::size_t position = appendValidChunks(bytes, out);
+        const std::size_t chunk = platform::conversionChunk();
         while (position < bytes.size()) {
-            const std::size_t runEnd = appendValidRun(bytes, position, out);
+            const std::size_t limit = chunkEnd(bytes, position, chunk);
+            const std::size_t runEnd = appendValidRun(bytes, position, limit, out);
             if (runEnd == bytes.size()) {
                 break;
+            }
+            if (runEnd == limit) {
+                position = runEnd; // the chunk's length ended the run, not a sequence
+                continue;
             }
             out += kReplacement;
             position = runEnd + illFormedLength(bytes, runEnd);
         }
-        return out;
     }
 
     // A first byte and the byte after it, or one byte.
@@ -478,13 +541,14 @@ private:
         return lead_[byteAt(bytes, at)] && at + 1 < bytes.size() ? 2 : 1;
     }
 
-    // Appends the longest run of valid sequences from a position and gives the run's end.
-    std::size_t appendValidRun(std::string_view bytes, std::size_t position,
+    // Appends the longest run of valid sequences from a position, ending at `limit` at most (a
+    // sequence's end), and gives the run's end.
+    std::size_t appendValidRun(std::string_view bytes, std::size_t position, std::size_t limit,
                                std::u16string& out) const {
         std::vector<std::size_t> ends{position}; // ends[k]: the end of the first k sequences
         // Finds the ends of the first count sequences; false when the input has fewer.
         auto reach = [&](std::size_t count) {
-            while (ends.size() <= count && ends.back() < bytes.size()) {
+            while (ends.size() <= count && ends.back() < limit) {
                 ends.push_back(ends.back() + sequenceLengthAt(bytes, ends.back()));
             }
             return ends.size() > count;
@@ -523,13 +587,10 @@ private:
         return length;
     }
 
-    // Valid input is read in one system call; otherwise sequence by sequence here.
-    std::u16string decodeUtf8(std::string_view bytes) const {
-        std::u16string out;
-        if (appendStrict(codePage_, bytes, out)) {
-            return out;
-        }
-        std::size_t i = 0;
+    // Valid input is read in one system call per chunk; from the first chunk that is not
+    // valid on, sequence by sequence here.
+    void decodeUtf8(std::string_view bytes, std::u16string& out) const {
+        std::size_t i = appendValidChunks(bytes, out);
         while (i < bytes.size()) {
             const Utf8Sequence sequence = utf8SequenceAt(bytes, i);
             if (sequence.valid) {
@@ -539,7 +600,6 @@ private:
             }
             i += sequence.length;
         }
-        return out;
     }
 
     // The end of the last whole character within the first maxBytes bytes.
@@ -606,11 +666,10 @@ private:
         return true;
     }
 
-    // Only EUC-CN sequences reach the code page, in runs; every other byte is one ill-formed
-    // sequence of the host's, never one of the wider set's characters (0x80 as the euro sign,
-    // GBK's pairs with a second byte below 0xA1).
-    std::u16string decodeEucCn(std::string_view bytes) const {
-        std::u16string out;
+    // Only EUC-CN sequences reach the code page, in runs, appended to out; every other byte is
+    // one ill-formed sequence of the host's, never one of the wider set's characters (0x80 as
+    // the euro sign, GBK's pairs with a second byte below 0xA1).
+    void decodeEucCn(std::string_view bytes, std::u16string& out) const {
         std::size_t runStart = 0;
         std::size_t i = 0;
         while (i < bytes.size()) {
@@ -619,13 +678,12 @@ private:
                 i += length;
                 continue;
             }
-            out += decodeDouble(bytes.substr(runStart, i - runStart));
+            decodeDouble(bytes.substr(runStart, i - runStart), out);
             out += kReplacement;
             i += eucCnIllFormedLength(bytes, i);
             runStart = i;
         }
-        out += decodeDouble(bytes.substr(runStart));
-        return out;
+        decodeDouble(bytes.substr(runStart), out);
     }
 
     // The code page's bytes with every character that is no EUC-CN sequence (a single byte of
@@ -761,16 +819,18 @@ const CodePage& codePageFor(int encoding) {
 
 namespace platform {
 
-std::u16string decode(int encoding, std::string_view bytes) {
-    return codePageFor(encoding).decode(bytes);
+void decodeAppend(int encoding, std::string_view bytes, std::u16string& out) {
+    codePageFor(encoding).decode(bytes, out);
 }
 
-std::string encode(int encoding, std::u16string_view text, std::size_t maxBytes) {
-    return codePageFor(encoding).encode(text, maxBytes);
+bool decodeStrictAppend(int encoding, std::string_view bytes, std::u16string& out) {
+    return codePageFor(encoding).decodeStrict(bytes, out);
 }
 
-std::optional<std::u16string> decodeStrict(int encoding, std::string_view bytes) {
-    return codePageFor(encoding).decodeStrict(bytes);
+std::size_t encodeInto(int encoding, std::u16string_view text, char* out, std::size_t room) {
+    const std::string bytes = codePageFor(encoding).encode(text, room);
+    std::copy(bytes.begin(), bytes.end(), out);
+    return bytes.size();
 }
 
 } // namespace platform

@@ -1,7 +1,9 @@
 // The evaluator walks a parsed expression: operands to Values, "&" to text concatenation with
 // the left operand's locale, calls to built-ins or to registered handlers. Each call is one
 // level of nesting while its arguments are evaluated and it runs; a failure anywhere ends the
-// whole evaluation with its code and message.
+// whole evaluation with its code and message. A text is copied only where the host must keep
+// its own: each node is evaluated once, so a literal's text moves from the tree into its value,
+// arguments move into the parameters of the call, and the result moves out of the call's value.
 #include "evaluator.h"
 
 #include "casemap.h"
@@ -11,6 +13,8 @@
 #include "utf.h"
 
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 namespace hostsim::detail {
 namespace {
@@ -43,11 +47,11 @@ std::string countMessage(const std::string& name, int least, int greatest, std::
     return name + " takes " + rule + ", got " + std::to_string(got);
 }
 
-void checkCount(const std::string& name, int least, int greatest, std::size_t got) {
+void checkCount(std::u16string_view name, int least, int greatest, std::size_t got) {
     const bool fits = got >= static_cast<std::size_t>(least) &&
                       (greatest == kNoGreatestCount || got <= static_cast<std::size_t>(greatest));
     if (!fits) {
-        fail(code::kParameterCount, countMessage(name, least, greatest, got));
+        fail(code::kParameterCount, countMessage(utf::toUtf8(name), least, greatest, got));
     }
 }
 
@@ -55,7 +59,7 @@ Value numberValue(std::int64_t n) {
     return Value::ofNumber(std::to_string(n));
 }
 
-HostData dataOf(const Value& value, std::size_t index) {
+HostData dataOf(Value value, std::size_t index) {
     HostData data;
     if (value.kind == Value::Kind::Number) {
         const auto number = Decimal::parse(std::u16string_view(value.text));
@@ -65,9 +69,9 @@ HostData dataOf(const Value& value, std::size_t index) {
         }
         data.setNumber(*number);
     } else {
-        data.setText(value.text, value.locale);
+        data.setText(std::move(value.text), value.locale);
     }
-    data.locale.name = value.locale;
+    data.locale.name = std::move(value.locale);
     return data;
 }
 
@@ -80,11 +84,10 @@ Outcome failed(std::int16_t code, std::string message) {
 }
 
 class Evaluation;
-using BuiltinRun = Value (*)(Evaluation&, const std::vector<Value>&);
+using BuiltinRun = Value (*)(Evaluation&, std::vector<Value>&);
 
 struct Builtin {
     const char16_t* name16;
-    const char* name;
     int least;
     int greatest;
     BuiltinRun run;
@@ -95,18 +98,22 @@ class Evaluation {
 public:
     explicit Evaluation(int baseDepth) { env_.depth = baseDepth; }
 
-    Value evaluate(const ExprNode& node);
+    // Evaluates a node of the tree once; its literal texts move into the values.
+    Value evaluate(ExprNode& node);
     // A call of its own level (a direct call), or one on the level of the call that makes it
-    // (External's).
+    // (External's). Arguments given up (a vector moved in) move into the call's parameters;
+    // arguments only lent (a const vector) are copied.
     enum class CallKind { OwnLevel, OnCallersLevel };
-    Value callRegistered(const Registration& r, const std::vector<Value>& arguments, CallKind kind);
+    template <typename Arguments>
+    Value callRegistered(const Registration& r, Arguments&& arguments, CallKind kind);
 
 private:
-    Value concatenate(const ExprNode& node);
-    Value call(const ExprNode& node);
-    Value invoke(const Registration& r, const std::vector<Value>& arguments);
-    std::vector<Value> evaluateArguments(const ExprNode& node);
-    void enterCall(const std::string& name, std::size_t position);
+    Value concatenate(ExprNode& node);
+    Value call(ExprNode& node);
+    template <typename Arguments>
+    Value invoke(const Registration& r, Arguments&& arguments);
+    std::vector<Value> evaluateArguments(ExprNode& node);
+    void enterCall(std::u16string_view name, std::size_t position);
 
     HostExprEnv env_;
 };
@@ -123,11 +130,11 @@ private:
     const HostExprEnv& env_;
 };
 
-Value runLength(Evaluation&, const std::vector<Value>& args) {
+Value runLength(Evaluation&, std::vector<Value>& args) {
     return numberValue(static_cast<std::int64_t>(args[0].text.size()));
 }
 
-Value runCode(Evaluation&, const std::vector<Value>& args) {
+Value runCode(Evaluation&, std::vector<Value>& args) {
     std::string codes;
     for (char16_t unit : args[0].text) {
         if (!codes.empty()) {
@@ -149,7 +156,7 @@ char16_t codeUnitArgument(const Value& arg, std::size_t index) {
     return static_cast<char16_t>(number->toInt32Saturated());
 }
 
-Value runChar(Evaluation&, const std::vector<Value>& args) {
+Value runChar(Evaluation&, std::vector<Value>& args) {
     std::u16string text;
     for (std::size_t i = 0; i < args.size(); ++i) {
         text.push_back(codeUnitArgument(args[i], i));
@@ -157,19 +164,22 @@ Value runChar(Evaluation&, const std::vector<Value>& args) {
     return Value::ofText(std::move(text));
 }
 
-Value runExternal(Evaluation& evaluation, const std::vector<Value>& args) {
+Value runExternal(Evaluation& evaluation, std::vector<Value>& args) {
     const auto target = findRegistration(args[0].text);
     if (!target) {
         fail(code::kUnknownFunction, "External: no plug-in function named " + quoted(args[0].text));
     }
-    return evaluation.callRegistered(*target, {args[1]}, Evaluation::CallKind::OnCallersLevel);
+    std::vector<Value> parameter;
+    parameter.push_back(std::move(args[1]));
+    return evaluation.callRegistered(*target, std::move(parameter),
+                                     Evaluation::CallKind::OnCallersLevel);
 }
 
 constexpr Builtin kBuiltins[] = {
-    {u"Length", "Length", 1, 1, runLength},
-    {u"Code", "Code", 1, 1, runCode},
-    {u"Char", "Char", 1, kNoGreatestCount, runChar},
-    {u"External", "External", 2, 2, runExternal},
+    {u"Length", 1, 1, runLength},
+    {u"Code", 1, 1, runCode},
+    {u"Char", 1, kNoGreatestCount, runChar},
+    {u"External", 2, 2, runExternal},
 };
 
 // The built-ins' names under the host's case folding, in the order of the table.
@@ -194,10 +204,10 @@ const Builtin* findBuiltin(std::u16string_view folded) {
     return nullptr;
 }
 
-Value Evaluation::evaluate(const ExprNode& node) {
+Value Evaluation::evaluate(ExprNode& node) {
     switch (node.kind) {
     case ExprNode::Kind::Text:
-        return Value::ofText(node.text);
+        return Value::ofText(std::move(node.text));
     case ExprNode::Kind::Number:
         return Value::ofNumber(utf::toUtf8(node.text));
     case ExprNode::Kind::Concat:
@@ -208,7 +218,7 @@ Value Evaluation::evaluate(const ExprNode& node) {
     return call(node);
 }
 
-Value Evaluation::concatenate(const ExprNode& node) {
+Value Evaluation::concatenate(ExprNode& node) {
     Value result = Value::ofText({});
     for (std::size_t i = 0; i < node.operands.size(); ++i) {
         Value operand = evaluate(node.operands[i]);
@@ -220,61 +230,72 @@ Value Evaluation::concatenate(const ExprNode& node) {
     return result;
 }
 
-void Evaluation::enterCall(const std::string& name, std::size_t position) {
+void Evaluation::enterCall(std::u16string_view name, std::size_t position) {
     if (env_.depth >= kMaxCallDepth) {
         std::string where = position == 0 ? "" : " at position " + std::to_string(position);
         fail(code::kNestingTooDeep, "Calls nested deeper than " + std::to_string(kMaxCallDepth) +
-                                        " (" + name + where + ")");
+                                        " (" + utf::toUtf8(name) + where + ")");
     }
 }
 
-std::vector<Value> Evaluation::evaluateArguments(const ExprNode& node) {
+std::vector<Value> Evaluation::evaluateArguments(ExprNode& node) {
     std::vector<Value> arguments;
     arguments.reserve(node.operands.size());
-    for (const ExprNode& operand : node.operands) {
+    for (ExprNode& operand : node.operands) {
         arguments.push_back(evaluate(operand));
     }
     return arguments;
 }
 
-Value Evaluation::call(const ExprNode& node) {
+Value Evaluation::call(ExprNode& node) {
     const std::u16string folded = foldCase(node.text);
     if (const Builtin* builtin = findBuiltin(folded)) {
-        enterCall(builtin->name, node.position);
-        checkCount(builtin->name, builtin->least, builtin->greatest, node.operands.size());
+        enterCall(builtin->name16, node.position);
+        checkCount(builtin->name16, builtin->least, builtin->greatest, node.operands.size());
         CallLevel level(env_);
-        return builtin->run(*this, evaluateArguments(node));
+        std::vector<Value> arguments = evaluateArguments(node);
+        return builtin->run(*this, arguments);
     }
     const auto registration = findRegistration(folded);
     if (!registration) {
         fail(code::kUnknownFunction, "Unknown function " + quoted(node.text) + " at position " +
                                          std::to_string(node.position));
     }
-    enterCall(utf::toUtf8(registration->name), node.position);
-    checkCount(utf::toUtf8(registration->name), registration->minArgs, registration->maxArgs,
+    enterCall(registration->name, node.position);
+    checkCount(registration->name, registration->minArgs, registration->maxArgs,
                node.operands.size());
     CallLevel level(env_);
     return invoke(*registration, evaluateArguments(node));
 }
 
-Value Evaluation::callRegistered(const Registration& r, const std::vector<Value>& arguments,
-                                 CallKind kind) {
-    const std::string name = utf::toUtf8(r.name);
+template <typename Arguments>
+Value Evaluation::callRegistered(const Registration& r, Arguments&& arguments, CallKind kind) {
     if (kind == CallKind::OnCallersLevel) {
-        checkCount(name, r.minArgs, r.maxArgs, arguments.size());
-        return invoke(r, arguments);
+        checkCount(r.name, r.minArgs, r.maxArgs, arguments.size());
+        return invoke(r, std::forward<Arguments>(arguments));
     }
-    enterCall(name, 0);
-    checkCount(name, r.minArgs, r.maxArgs, arguments.size());
+    enterCall(r.name, 0);
+    checkCount(r.name, r.minArgs, r.maxArgs, arguments.size());
     CallLevel level(env_);
-    return invoke(r, arguments);
+    return invoke(r, std::forward<Arguments>(arguments));
 }
 
-Value Evaluation::invoke(const Registration& r, const std::vector<Value>& arguments) {
+// An argument as the call takes it: moved out of arguments given up, copied from lent ones.
+template <typename Arguments>
+Value argumentAt(Arguments&& arguments, std::size_t i) {
+    if constexpr (std::is_const_v<std::remove_reference_t<Arguments>>) {
+        return arguments[i];
+    } else {
+        return std::move(arguments[i]);
+    }
+}
+
+template <typename Arguments>
+Value Evaluation::invoke(const Registration& r, Arguments&& arguments) {
     HostDataVect parameters;
     parameters.items.reserve(arguments.size());
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        parameters.items.push_back(dataOf(arguments[i], i));
+        parameters.items.push_back(dataOf(argumentAt(std::forward<Arguments>(arguments), i), i));
     }
     HostData result;
     std::int16_t answer = 0;
@@ -291,7 +312,7 @@ Value Evaluation::invoke(const Registration& r, const std::vector<Value>& argume
     if (answer != 0) {
         fail(answer, utf::toUtf8(r.name) + " failed with code " + std::to_string(answer));
     }
-    return valueOf(result);
+    return valueOf(std::move(result));
 }
 
 } // namespace
@@ -302,7 +323,7 @@ bool isBuiltinFunction(std::u16string_view foldedName) {
 
 Outcome evaluateAt(std::u16string_view expression, int baseDepth) {
     try {
-        const ExprNode tree = parseExpression(expression);
+        ExprNode tree = parseExpression(expression);
         Evaluation evaluation(baseDepth);
         return succeeded(evaluation.evaluate(tree));
     } catch (const EvaluationFailure& failure) {
@@ -324,8 +345,8 @@ Outcome callRegisteredByName(std::u16string_view name, const std::vector<Value>&
     }
 }
 
-void storeValue(HostData& target, const Value& value) {
-    HostData replacement = dataOf(value, 0);
+void storeValue(HostData& target, Value value) {
+    HostData replacement = dataOf(std::move(value), 0);
     target.kind = replacement.kind;
     target.text.units.swap(replacement.text.units);
     target.locale.name.swap(replacement.locale.name);
@@ -336,6 +357,13 @@ Value valueOf(const HostData& data) {
     Value value = data.kind == HostData::Kind::Number ? Value::ofNumber(data.number.text())
                                                       : Value::ofText(data.text.units);
     value.locale = data.locale.name;
+    return value;
+}
+
+Value valueOf(HostData&& data) {
+    Value value = data.kind == HostData::Kind::Number ? Value::ofNumber(data.number.text())
+                                                      : Value::ofText(std::move(data.text.units));
+    value.locale = std::move(data.locale.name);
     return value;
 }
 

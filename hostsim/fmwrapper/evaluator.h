@@ -22,9 +22,11 @@ Outcome evaluateAt(std::u16string_view expression, int baseDepth);
 // Calls the registered function of that name, as a calculation at depth 0 would.
 Outcome callRegisteredByName(std::u16string_view name, const std::vector<Value>& parameters);
 
-// The outcome as a value: its text with its locale, or its number.
-void storeValue(HostData& target, const Value& value);
+// The outcome as a value: its text with its locale, or its number; a value given up moves its
+// text.
+void storeValue(HostData& target, Value value);
 Value valueOf(const HostData& data);
+Value valueOf(HostData&& data);
 
 } // namespace hostsim::detail
 

@@ -9,6 +9,7 @@
 #include "registry.h"
 
 #include <string>
+#include <utility>
 
 using namespace hostsim::detail;
 
@@ -38,9 +39,9 @@ int16_t FM_ExprEnv_Evaluate(const FMX_ExprEnv* self, const FMX_Text* expression,
         const HostExprEnv& env = host(self);
         const HostText& text = host(expression);
         HostData& target = host(result);
-        const hostsim::Outcome outcome = evaluateAt(text.units, env.depth);
+        hostsim::Outcome outcome = evaluateAt(text.units, env.depth);
         reportPluginEvaluation(text.units, outcome);
-        storeValue(target, outcome.value);
+        storeValue(target, std::move(outcome.value));
         return outcome.code;
     });
 }

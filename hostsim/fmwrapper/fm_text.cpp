@@ -43,10 +43,11 @@ void assignBytes(FMX_Text* self, const char* bytes, std::size_t count, std::int3
     checkEncoding(encoding);
     checkPointer(bytes, count);
     const std::string_view view = count == 0 ? std::string_view() : std::string_view(bytes, count);
-    text.units = hostsim::codecs::decode(encoding, view);
+    hostsim::codecs::decodeInto(encoding, view, text.units);
 }
 
-// Encodes the range as whole characters within the room, then the terminating zero byte.
+// Encodes the range as whole characters straight into the caller's room, then the terminating
+// zero byte.
 void writeBytes(const HostText& text, char* buffer, std::uint32_t bufferSize,
                 std::uint32_t position, std::uint32_t size, std::int32_t encoding) {
     checkEncoding(encoding);
@@ -55,13 +56,12 @@ void writeBytes(const HostText& text, char* buffer, std::uint32_t bufferSize,
     }
     checkPointer(buffer, bufferSize);
     const std::size_t room = bufferSize - 1;
-    const std::string bytes =
-        hostsim::codecs::encode(encoding, slice(text.units, position, size), room);
-    if (bytes.size() > room) {
+    const std::size_t written =
+        hostsim::codecs::encodeInto(encoding, slice(text.units, position, size), buffer, room);
+    if (written > room) {
         throw CallFailure("encoder wrote past its room");
     }
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    buffer[bytes.size()] = '\0';
+    buffer[written] = '\0';
 }
 
 } // namespace
@@ -131,8 +131,13 @@ void FM_Text_AppendText(FMX_Text* self, const FMX_Text* other, uint32_t position
                         FMX_Error* err) {
     hostCall(err, [&] {
         HostText& text = host(self);
-        const std::u16string piece(slice(host(other).units, position, size)); // other may be self
-        text.units += piece;
+        const HostText& source = host(other);
+        const std::u16string_view piece = slice(source.units, position, size);
+        if (&source == &text) {
+            text.units += std::u16string(piece); // a view of the text itself: copied first
+        } else {
+            text.units += piece;
+        }
     });
 }
 
@@ -160,7 +165,9 @@ uint32_t FM_Text_Find(const FMX_Text* self, const FMX_Text* other, uint32_t posi
 void FM_Text_Lowercase(FMX_Text* self, FMX_Error* err) {
     hostCall(err, [&] {
         HostText& text = host(self);
-        text.units = lowercase(text.units);
+        if (!mapAsciiCase(text.units, false)) {
+            text.units = lowercase(text.units);
+        }
     });
 }
 

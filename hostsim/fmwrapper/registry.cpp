@@ -13,8 +13,8 @@ namespace {
 using Key = std::pair<std::string, std::int16_t>;
 
 struct Tables {
-    std::map<Key, Registration> byKey;
-    std::map<std::u16string, Key> keyByFoldedName;
+    std::map<Key, std::shared_ptr<const Registration>> byKey;
+    std::map<std::u16string, Key, std::less<>> keyByFoldedName; // found by a view too
 };
 
 // Process-wide by nature: the functions that the loaded plug-ins registered.
@@ -62,6 +62,8 @@ void logRequest(RegistryEvent::Kind kind, const std::string& pluginId, std::int1
     controls().log.push_back(RegistryEvent{kind, pluginId, functionId, answer, injectedFailure});
 }
 
+constexpr std::size_t kShortName = 64;
+
 } // namespace
 
 bool Registration::acceptsCount(std::size_t count) const {
@@ -76,7 +78,9 @@ std::int16_t registerFunction(Registration registration) {
     reserveLogEntry();
     if (answer == 0) {
         Tables& t = tables();
-        const auto added = t.byKey.emplace(key, std::move(registration)).first;
+        const auto added =
+            t.byKey.emplace(key, std::make_shared<const Registration>(std::move(registration)))
+                .first;
         try {
             t.keyByFoldedName.emplace(std::move(folded), key);
         } catch (...) {
@@ -94,7 +98,7 @@ std::int16_t unregisterFunction(const std::string& pluginId, std::int16_t functi
     const auto found = t.byKey.find(Key(pluginId, functionId));
     std::int16_t answer = code::kNotRegistered;
     if (found != t.byKey.end()) {
-        t.keyByFoldedName.erase(foldCase(found->second.name));
+        t.keyByFoldedName.erase(foldCase(found->second->name));
         t.byKey.erase(found);
         answer = 0;
     }
@@ -112,18 +116,29 @@ void logInjectedRequest(RegistryEvent::Kind kind, const std::string& pluginId,
     }
 }
 
-std::optional<Registration> findRegistration(std::u16string_view name) {
+std::shared_ptr<const Registration> findRegistration(std::u16string_view name) {
     const Tables& t = tables();
-    const auto key = t.keyByFoldedName.find(foldCase(name));
+    // An ASCII name of the usual length is folded on the stack.
+    char16_t shortName[kShortName];
+    std::u16string folded;
+    std::u16string_view key16;
+    if (name.size() <= kShortName && foldAsciiCase(name, shortName)) {
+        key16 = std::u16string_view(shortName, name.size());
+    } else {
+        folded = foldCase(name);
+        key16 = folded;
+    }
+    const auto key = t.keyByFoldedName.find(key16);
     if (key == t.keyByFoldedName.end()) {
-        return std::nullopt;
+        return nullptr;
     }
     return t.byKey.at(key->second);
 }
 
 std::vector<RegisteredFunction> listRegistrations() {
     std::vector<RegisteredFunction> out;
-    for (const auto& [key, r] : tables().byKey) {
+    for (const auto& [key, shared] : tables().byKey) {
+        const Registration& r = *shared;
         out.push_back(RegisteredFunction{r.pluginId, r.functionId, r.name, r.prototype, r.minArgs,
                                          r.maxArgs, r.typeFlags});
     }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,9 +41,9 @@ std::int16_t unregisterFunction(const std::string& pluginId, std::int16_t functi
 void logInjectedRequest(RegistryEvent::Kind kind, const std::string& pluginId,
                         std::int16_t functionId, std::int32_t failure) noexcept;
 
-// The registration of that name regardless of case, copied so that a handler may unregister
-// itself while it runs.
-std::optional<Registration> findRegistration(std::u16string_view name);
+// The registration of that name regardless of case, shared so that it outlives its
+// unregistration by a handler while that handler runs.
+std::shared_ptr<const Registration> findRegistration(std::u16string_view name);
 std::vector<RegisteredFunction> listRegistrations();
 
 } // namespace hostsim::detail

@@ -552,3 +552,115 @@ TEST_F(DefaultEncoding, RefusesNumbersThatAreNoConcreteEncoding) {
 }
 
 } // namespace
+
+namespace {
+
+// The shortcuts and the chunking must give exactly what the converters give on their own. The
+// texts: ASCII alone, and ASCII with one other character (two bytes or more in some set, a
+// surrogate pair, a C1 control) at each position.
+std::vector<std::u16string> shortcutTexts() {
+    std::vector<std::u16string> texts = {u"", u"a", u"ASCII only: 0-9, ~ and \"\\\"",
+                                         std::u16string(40, u'x')};
+    const std::u16string ascii = u"0123456789abcdefghij";
+    for (const char16_t* other : {u"\u00E9", u"\u4E2D", u"\U0001F600", u"\u3042", u"\u0080"}) {
+        for (std::size_t at = 0; at <= ascii.size(); ++at) {
+            texts.push_back(ascii.substr(0, at) + other + ascii.substr(at));
+        }
+    }
+    return texts;
+}
+
+// Every ASCII byte, some of which a set may read as another character (x-mac-japanese reads
+// 0x5C as the yen sign); ASCII bytes with one byte of 0x80 or above at each position, ill-formed
+// or not, by set.
+std::vector<std::string> shortcutBytes() {
+    std::string everyAsciiByte;
+    for (int byte = 0; byte < 0x80; ++byte) {
+        everyAsciiByte += static_cast<char>(byte);
+    }
+    std::vector<std::string> bytes = {"", "plain", std::string(40, 'b'), everyAsciiByte};
+    const std::string ascii = "0123456789abcdefghij";
+    for (const char* other : {"\x80", "\xA4", "\xC3", "\xFF", "\xA4\xA2"}) {
+        for (std::size_t at = 0; at <= ascii.size(); ++at) {
+            bytes.push_back(ascii.substr(0, at) + other + ascii.substr(at));
+        }
+    }
+    return bytes;
+}
+
+// Every set's bytes of every shortcut text, and the shortcut byte strings.
+std::vector<std::string> bytesToRead(int encoding) {
+    std::vector<std::string> all = shortcutBytes();
+    for (const std::u16string& text : shortcutTexts()) {
+        all.push_back(encode(encoding, text, kNoLimit));
+    }
+    return all;
+}
+
+// Turns a control back to what it was when the test ends.
+class ConversionControls : public testing::Test {
+protected:
+    void TearDown() override {
+        setAsciiShortcut(true);
+        setConversionChunk(std::size_t{1} << 28);
+    }
+};
+
+TEST_F(ConversionControls, AsciiShortcutReadsAsTheConverterDoes) {
+    for (int encoding = 1; encoding < kEncodingCount; ++encoding) {
+        for (const std::string& bytes : bytesToRead(encoding)) {
+            SCOPED_TRACE(std::string(encodingName(encoding)) + ": " + hex(bytes));
+            setAsciiShortcut(false);
+            const std::u16string slow = decode(encoding, bytes);
+            const std::optional<std::u16string> slowStrict = decodeStrict(encoding, bytes);
+            setAsciiShortcut(true);
+            EXPECT_EQ(hex(decode(encoding, bytes)), hex(slow));
+            EXPECT_EQ(decodeStrict(encoding, bytes), slowStrict);
+        }
+    }
+}
+
+TEST_F(ConversionControls, ChunksReadAsOneCallDoes) {
+    for (int encoding = 1; encoding < kEncodingCount; ++encoding) {
+        for (const std::string& bytes : bytesToRead(encoding)) {
+            const std::u16string whole = decode(encoding, bytes);
+            const std::optional<std::u16string> wholeStrict = decodeStrict(encoding, bytes);
+            setAsciiShortcut(false); // so that the chunks fall inside the other characters
+            for (std::size_t chunk : {4u, 5u, 7u}) {
+                SCOPED_TRACE(std::string(encodingName(encoding)) + " in chunks of " +
+                             std::to_string(chunk) + ": " + hex(bytes));
+                setConversionChunk(chunk);
+                EXPECT_EQ(hex(decode(encoding, bytes)), hex(whole));
+                EXPECT_EQ(decodeStrict(encoding, bytes), wholeStrict);
+            }
+            setConversionChunk(std::size_t{1} << 28);
+            setAsciiShortcut(true);
+        }
+    }
+}
+
+// Writing straight into the room: at every room and chunk size, the whole characters that fit
+// (the reference writes one code point at a time), and not one byte touched beyond them.
+TEST_F(ConversionControls, WritingIntoTheRoomKeepsWholeCharactersAndTouchesNothingBeyond) {
+    constexpr char kUntouched = '\x5A';
+    for (int encoding = 1; encoding < kEncodingCount; ++encoding) {
+        for (const std::u16string& text : shortcutTexts()) {
+            const std::string whole = encode(encoding, text, kNoLimit);
+            for (std::size_t chunk : {std::size_t{1} << 28, std::size_t{4}, std::size_t{7}}) {
+                setConversionChunk(chunk);
+                for (std::size_t room = 0; room <= whole.size() + 1; ++room) {
+                    SCOPED_TRACE(std::string(encodingName(encoding)) + " " + hex(text) + "within " +
+                                 std::to_string(room) + ", chunks of " + std::to_string(chunk));
+                    std::string buffer(whole.size() + 8, kUntouched);
+                    const std::size_t written = encodeInto(encoding, text, buffer.data(), room);
+                    ASSERT_LE(written, room);
+                    EXPECT_EQ(hex(buffer.substr(0, written)),
+                              hex(wholeCharactersWithin(encoding, text, room)));
+                    EXPECT_EQ(buffer.find_first_not_of(kUntouched, written), std::string::npos);
+                }
+            }
+        }
+    }
+}
+
+} // namespace

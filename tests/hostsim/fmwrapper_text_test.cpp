@@ -233,6 +233,29 @@ TEST_F(HostText, LowercaseUsesTheRootMappingWhichMayChangeTheLength) {
     }
 }
 
+// ASCII texts are lowered without the platform's mapping; with one other unit behind them they
+// go through it, and the ASCII part must come out the same. Function names, folded the same
+// way, are found whatever their case.
+TEST_F(HostText, LowercaseOfAsciiTextsIsThePlatformsOwn) {
+    const std::u16string others = u"\u00C0";
+    for (char16_t unit = 0; unit < 0x80; ++unit) {
+        SCOPED_TRACE(static_cast<int>(unit));
+        const std::u16string ascii = std::u16string(1, unit) + u"Name_Z";
+        fmx::TextAutoPtr shortcut;
+        setText(*shortcut, ascii);
+        shortcut->Lowercase();
+        fmx::TextAutoPtr platform;
+        setText(*platform, ascii + others);
+        platform->Lowercase();
+        const std::u16string mapped = contents(*platform);
+        EXPECT_EQ(contents(*shortcut), mapped.substr(0, mapped.size() - others.size()));
+    }
+    for (const char16_t* name :
+         {u"LENGTH ( \"abc\" )", u"length ( \"abc\" )", u"LeNgTh ( \"abc\" )"}) {
+        EXPECT_EQ(hostsim::evaluate(name).value, hostsim::Value::ofNumber("3"));
+    }
+}
+
 TEST_F(HostText, EqualityComparesCodeUnitsExactly) {
     struct Row {
         std::u16string left;

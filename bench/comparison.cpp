@@ -1,0 +1,165 @@
+// The comparison benchmark's loop, its statistics and the summary. Within each iteration the
+// order of subject and baseline alternates, so that neither always runs on the caches and
+// pages the other left.
+#include "comparison.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+namespace tglot_bench {
+namespace {
+
+constexpr int kRepetitions = 9;
+constexpr double kMicroseconds = 1e6;
+
+// Where each registered comparison belongs, for the summary.
+struct Membership {
+    std::string series;
+    std::int64_t bytes;
+};
+
+std::map<std::string, Membership>& memberships() {
+    static std::map<std::string, Membership> registered;
+    return registered;
+}
+
+double minimum(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+double maximum(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+double secondsOf(const Work& work, bool& ok) {
+    const auto start = std::chrono::steady_clock::now();
+    ok = work() && ok;
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}
+
+void runComparison(benchmark::State& state, const Comparison& comparison) {
+    const Work subject = comparison.makeSubject();
+    const Work baseline = comparison.makeBaseline();
+    double subjectSeconds = 0;
+    double baselineSeconds = 0;
+    bool ok = true;
+    bool subjectFirst = true;
+    for (auto _ : state) {
+        double thisSubject = 0;
+        if (subjectFirst) {
+            thisSubject = secondsOf(subject, ok);
+            baselineSeconds += secondsOf(baseline, ok);
+        } else {
+            baselineSeconds += secondsOf(baseline, ok);
+            thisSubject = secondsOf(subject, ok);
+        }
+        subjectFirst = !subjectFirst;
+        subjectSeconds += thisSubject;
+        state.SetIterationTime(thisSubject);
+        if (!ok) {
+            state.SkipWithError("a call did not give the expected result");
+            break;
+        }
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    if (!ok || iterations == 0 || baselineSeconds <= 0) {
+        return;
+    }
+    state.counters["ratio"] = subjectSeconds / baselineSeconds;
+    state.counters["subject_us"] = kMicroseconds * subjectSeconds / iterations;
+    state.counters["baseline_us"] = kMicroseconds * baselineSeconds / iterations;
+    state.SetBytesProcessed(state.iterations() * comparison.bytes);
+}
+
+std::string aggregateOf(const benchmark::BenchmarkReporter::Run& run) {
+    return run.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate ? run.aggregate_name
+                                                                           : std::string();
+}
+
+double counterOf(const benchmark::BenchmarkReporter::Run& run, const char* name) {
+    const auto found = run.counters.find(name);
+    return found == run.counters.end() ? 0.0 : found->second.value;
+}
+
+} // namespace
+
+void RegisterComparison(Comparison comparison) {
+    memberships()[comparison.name] = Membership{comparison.series, comparison.bytes};
+    const std::string name = comparison.name;
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [comparison = std::move(comparison)](benchmark::State& state) {
+                                     runComparison(state, comparison);
+                                 })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", minimum)
+        ->ComputeStatistics("max", maximum);
+}
+
+void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        const std::string name = run.run_name.function_name;
+        if (run.error_occurred || memberships().count(name) == 0) {
+            continue;
+        }
+        Result& result = results_[name];
+        const std::string aggregate = aggregateOf(run);
+        if (aggregate == "median") {
+            result.ratioMedian = counterOf(run, "ratio");
+            result.subjectMicroseconds = counterOf(run, "subject_us");
+            result.baselineMicroseconds = counterOf(run, "baseline_us");
+        } else if (aggregate == "min") {
+            result.ratioMin = counterOf(run, "ratio");
+        } else if (aggregate == "max") {
+            result.ratioMax = counterOf(run, "ratio");
+        }
+    }
+}
+
+void SummaryReporter::PrintSummary(std::FILE* out) const {
+    if (results_.empty()) {
+        return;
+    }
+    std::fprintf(out, "\n%-52s %8s %17s %14s %14s\n", "comparison (subject over baseline)", "ratio",
+                 "min - max", "subject us", "baseline us");
+    // The smallest and largest size of each series that ran.
+    std::map<std::string, std::pair<std::string, std::string>> extremes;
+    for (const auto& [name, result] : results_) {
+        std::fprintf(out, "%-52s %8.3f %8.3f - %6.3f %14.2f %14.2f\n", name.c_str(),
+                     result.ratioMedian, result.ratioMin, result.ratioMax,
+                     result.subjectMicroseconds, result.baselineMicroseconds);
+        const Membership& member = memberships().at(name);
+        if (member.series.empty()) {
+            continue;
+        }
+        auto [found, added] = extremes.try_emplace(member.series, name, name);
+        if (!added) {
+            auto& [smallest, largest] = found->second;
+            if (member.bytes < memberships().at(smallest).bytes) {
+                smallest = name;
+            }
+            if (member.bytes > memberships().at(largest).bytes) {
+                largest = name;
+            }
+        }
+    }
+    for (const auto& [series, ends] : extremes) {
+        const auto& [smallest, largest] = ends;
+        if (smallest == largest) {
+            continue;
+        }
+        std::fprintf(out,
+                     "%s: growth of the time per byte from %s to %s, subject's over "
+                     "baseline's: %.3f\n",
+                     series.c_str(), smallest.c_str(), largest.c_str(),
+                     results_.at(largest).ratioMedian / results_.at(smallest).ratioMedian);
+    }
+}
+
+} // namespace tglot_bench

@@ -1,0 +1,113 @@
+// The direct ICU pipeline: one-shot ICU conversions (ucnv_fromUChars, ucnv_toUChars) on
+// converters kept open, each into a buffer of the call's own.
+#include "direct_icu.h"
+
+#include <unicode/ucnv_err.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tglot_bench {
+namespace {
+
+constexpr char kQuestionMark[] = "?";
+
+[[noreturn]] void stop(const char* what, const char* name, UErrorCode status) {
+    std::fprintf(stderr, "direct ICU pipeline: %s %s: %s\n", what, name, u_errorName(status));
+    std::exit(2);
+}
+
+int32_t asLength(std::size_t size) {
+    return size > static_cast<std::size_t>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(size);
+}
+
+// The byte buffer of a text of `units` code units: four bytes each and one more.
+std::size_t byteBufferSize(std::size_t units) {
+    return 4 * units + 1;
+}
+
+// Bytes to text in a buffer of count + 1 units, which every encoding here fills at most.
+std::unique_ptr<char16_t[]> readAll(DirectConverter& converter, const char* bytes,
+                                    std::size_t count, std::size_t& units) {
+    auto text = NewBuffer<char16_t>(count + 1);
+    units = converter.read(bytes, count, text.get(), count + 1);
+    return text;
+}
+
+// One one-shot ICU conversion (ucnv_fromUChars or ucnv_toUChars) into out; what it wrote, at
+// most the capacity, and nothing when ICU fails.
+template <typename Convert, typename In, typename Out>
+std::size_t oneShot(Convert convert, UConverter* converter, const In* in, std::size_t count,
+                    Out* out, std::size_t capacity) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t written =
+        convert(converter, out, asLength(capacity), in, asLength(count), &status);
+    return U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR
+               ? 0
+               : std::min(static_cast<std::size_t>(written), capacity);
+}
+
+} // namespace
+
+DirectConverter::DirectConverter(const char* icuName) {
+    UErrorCode status = U_ZERO_ERROR;
+    converter_.reset(ucnv_open(icuName, &status));
+    if (U_FAILURE(status)) {
+        stop("opening", icuName, status);
+    }
+    ucnv_setSubstChars(converter_.get(), kQuestionMark, 1, &status);
+    if (U_FAILURE(status)) {
+        stop("setting the substitution of", icuName, status);
+    }
+}
+
+std::size_t DirectConverter::write(const char16_t* units, std::size_t count, char* out,
+                                   std::size_t capacity) {
+    return oneShot(ucnv_fromUChars, converter_.get(), units, count, out, capacity);
+}
+
+std::size_t DirectConverter::read(const char* bytes, std::size_t count, char16_t* out,
+                                  std::size_t capacity) {
+    return oneShot(ucnv_toUChars, converter_.get(), bytes, count, out, capacity);
+}
+
+long DirectTranscode(const std::u16string& text, DirectConverter& intermediate,
+                     DirectConverter& target, bool tested) {
+    const std::size_t size = byteBufferSize(text.size());
+    auto bytes = NewBuffer<char>(size);
+    const std::size_t count = intermediate.write(text.data(), text.size(), bytes.get(), size);
+    if (tested) {
+        std::size_t units = 0;
+        const auto read = readAll(target, bytes.get(), count, units);
+        auto written = NewBuffer<char>(count + 1);
+        const std::size_t again = target.write(read.get(), units, written.get(), count + 1);
+        if (again != count || std::memcmp(written.get(), bytes.get(), count) != 0) {
+            return -1;
+        }
+    }
+    std::size_t units = 0;
+    const auto result = readAll(target, bytes.get(), count, units);
+    return static_cast<long>(units);
+}
+
+long DirectExternalEcho(const std::u16string& parameter, DirectConverter& chosen,
+                        DirectConverter& macRoman) {
+    const std::size_t size = byteBufferSize(parameter.size());
+    auto bytes = NewBuffer<char>(size);
+    const std::size_t count = chosen.write(parameter.data(), parameter.size(), bytes.get(), size);
+    std::size_t units = 0;
+    const auto handedOver = readAll(macRoman, bytes.get(), count, units);
+
+    const std::size_t outcomeSize = byteBufferSize(units);
+    auto outcomeBytes = NewBuffer<char>(outcomeSize);
+    const std::size_t outcomeCount =
+        macRoman.write(handedOver.get(), units, outcomeBytes.get(), outcomeSize);
+    std::size_t resultUnits = 0;
+    const auto result = readAll(chosen, outcomeBytes.get(), outcomeCount, resultUnits);
+    return static_cast<long>(resultUnits);
+}
+
+} // namespace tglot_bench

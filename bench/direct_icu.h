@@ -1,0 +1,57 @@
+// The baseline of the encoding functions: the conversions that they have the host make, made
+// straight on ICU converters that are opened once, with buffers allocated per call as the
+// plug-in allocates its own (four bytes for every code unit and one more, never zero-filled).
+// No host, no host objects, no calculation: what the functions would cost if the conversions
+// were all there were.
+#ifndef TGLOT_BENCH_DIRECT_ICU_H
+#define TGLOT_BENCH_DIRECT_ICU_H
+
+#include <unicode/ucnv.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace tglot_bench {
+
+// One ICU converter, opened once: U+FFFD for bytes it cannot read, "?" for characters it cannot
+// write, as the host does. Stops the program when ICU lacks it.
+class DirectConverter {
+public:
+    explicit DirectConverter(const char* icuName);
+
+    // Text to bytes into a buffer of `capacity` (zero-terminated when there is room); the byte
+    // count.
+    std::size_t write(const char16_t* units, std::size_t count, char* out, std::size_t capacity);
+    // Bytes to text into a buffer of `capacity` units; the unit count.
+    std::size_t read(const char* bytes, std::size_t count, char16_t* out, std::size_t capacity);
+
+private:
+    struct Closer {
+        void operator()(UConverter* converter) const { ucnv_close(converter); }
+    };
+    std::unique_ptr<UConverter, Closer> converter_;
+};
+
+// A buffer of a call's own, allocated without zero-filling, as the plug-in's are.
+template <typename Unit>
+std::unique_ptr<Unit[]> NewBuffer(std::size_t size) {
+    return std::unique_ptr<Unit[]>(new Unit[size]);
+}
+
+// TGlot_Transcode's conversions: the text written in the intermediate encoding into a buffer of
+// 4 n + 1 bytes; for a tested new encoding those bytes read, written back into a buffer of
+// count + 1 bytes and compared; the bytes read in the new encoding. The length of the text
+// read back, or -1 when the bytes are not valid.
+long DirectTranscode(const std::u16string& text, DirectConverter& intermediate,
+                     DirectConverter& target, bool tested);
+
+// TGlot_External's conversions with an outcome equal to its parameter (an echo): the parameter
+// written in the chosen encoding and read as x-mac-roman, then that text written back as
+// x-mac-roman and read in the chosen encoding. The length of the outcome read back.
+long DirectExternalEcho(const std::u16string& parameter, DirectConverter& chosen,
+                        DirectConverter& macRoman);
+
+} // namespace tglot_bench
+
+#endif // TGLOT_BENCH_DIRECT_ICU_H
