@@ -105,6 +105,16 @@ TEST_F(AreDataValid, KnowsTheValidAndInvalidSequencesOfEachTestedEncoding) {
         {"gb2312", "\xD6", 0},
         {"gb2312", "\x81\x40", 0}, // 0x81 is no EUC-CN byte; once read as a C1 control
         {"gb2312", "\x80", 0},
+        {"gb2312", "\xD6\xA0", 0},
+        // No C1 control is a byte of EUC-KR or EUC-JP, and no pair that only Unified Hangul Code
+        // has is EUC-KR: 8C 63 once passed in euc-kr, as U+008C "c" (and on Windows as U+B620).
+        {"euc-kr", "\x8C\x63", 0},
+        {"euc-kr", "\x80", 0},
+        {"euc-kr", "\x81\x41", 0},
+        {"euc-kr", "\xB0\x41", 0},
+        {"euc-jp", "\x8C\x63", 0},
+        {"euc-jp", "\x85", 0},
+        {"euc-jp", "\x8E\xB1", 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.encoding) + ": " + Hex(row.bytes));

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace hostsim::codecs {
 namespace {
@@ -108,31 +109,44 @@ bool readAppend(int concrete, std::string_view bytes, bool strict, std::u16strin
     return true;
 }
 
-// Whether the set reads the bytes 0x00 to 0x7F, each and all in a row, as the same units
-// (strictly: also as characters, none unmapped). Asked of the converter once per encoding.
-bool readsAsciiAsItself(int concrete, bool strict) {
-    enum : signed char { kUnknown, kNo, kYes };
-    static std::array<std::array<signed char, kEncodingCount>, 2> known{};
-    signed char& answer = known[strict ? 1 : 0][static_cast<std::size_t>(concrete)];
-    if (answer == kUnknown) {
-        std::string bytes;
-        std::u16string units;
-        for (unsigned b = 0; b < kAsciiLimit; ++b) {
-            bytes.push_back(static_cast<char>(b));
-            units.push_back(static_cast<char16_t>(b));
-        }
-        std::u16string read;
-        answer = readAppend(concrete, bytes, strict, read) && read == units ? kYes : kNo;
+// Whether each set reads the bytes 0x00 to 0x7F, each and all in a row, as the same units
+// (strictly: also as characters, none unmapped), leniently and strictly; asked of the converter
+// once per encoding, on first use.
+enum AsciiReading : signed char { kUnknown, kNo, kYes };
+std::array<std::array<AsciiReading, kEncodingCount>, 2> gAsciiReading{};
+
+bool learnAsciiReading(int concrete, bool strict) {
+    std::string bytes;
+    std::u16string units;
+    for (unsigned b = 0; b < kAsciiLimit; ++b) {
+        bytes.push_back(static_cast<char>(b));
+        units.push_back(static_cast<char16_t>(b));
     }
-    return answer == kYes;
+    std::u16string read;
+    const bool itself = readAppend(concrete, bytes, strict, read) && read == units;
+    gAsciiReading[strict ? 1 : 0][static_cast<std::size_t>(concrete)] = itself ? kYes : kNo;
+    return itself;
 }
 
-// The number of bytes at the start that are below 0x80.
+bool readsAsciiAsItself(int concrete, bool strict) {
+    const AsciiReading known = gAsciiReading[strict ? 1 : 0][static_cast<std::size_t>(concrete)];
+    return known == kUnknown ? learnAsciiReading(concrete, strict) : known == kYes;
+}
+
+// The number of bytes at the start that are below 0x80, tested eight at a time.
 std::size_t asciiPrefix(std::string_view bytes) {
-    const auto other = std::find_if(bytes.begin(), bytes.end(), [](char byte) {
-        return static_cast<unsigned char>(byte) >= kAsciiLimit;
-    });
-    return static_cast<std::size_t>(other - bytes.begin());
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    std::size_t count = 0;
+    for (std::uint64_t word = 0; count + sizeof word <= bytes.size(); count += sizeof word) {
+        std::memcpy(&word, bytes.data() + count, sizeof word);
+        if ((word & kHighBits) != 0) {
+            break;
+        }
+    }
+    while (count < bytes.size() && static_cast<unsigned char>(bytes[count]) < kAsciiLimit) {
+        ++count;
+    }
+    return count;
 }
 
 // Appends ASCII bytes as units through a buffer that stays in the caches, so the text grows
@@ -146,6 +160,21 @@ void appendWidened(std::string_view ascii, std::u16string& out) {
                   ascii.begin() + static_cast<std::ptrdiff_t>(begin + count), block);
         out.append(block, count);
     }
+}
+
+// Makes text the ASCII bytes widened; a short text (a name, a literal) through units on the
+// stack. The one step that may fail is the first, and then it changes nothing.
+void assignWidened(std::string_view ascii, std::u16string& text) {
+    constexpr std::size_t kShort = 64;
+    if (ascii.size() <= kShort) {
+        char16_t units[kShort];
+        std::copy(ascii.begin(), ascii.end(), units);
+        text.assign(units, ascii.size());
+        return;
+    }
+    text.reserve(ascii.size());
+    text.resize(ascii.size());
+    std::copy(ascii.begin(), ascii.end(), text.begin());
 }
 
 // Reads the bytes as text: the ASCII beginning widened where the set allows it, the rest by
@@ -201,9 +230,7 @@ void decodeInto(int encoding, std::string_view bytes, std::u16string& text) {
     const bool ascii = concrete >= 0 && gAsciiShortcut && readsAsciiAsItself(concrete, false) &&
                        asciiPrefix(bytes) == bytes.size();
     if (ascii) {
-        text.reserve(bytes.size()); // the one step that may fail, and then changes nothing
-        text.resize(bytes.size());
-        std::copy(bytes.begin(), bytes.end(), text.begin());
+        assignWidened(bytes, text);
         return;
     }
     text = decode(encoding, bytes);

@@ -36,10 +36,12 @@
 //     right-to-left copies at 0xA0-0xFF, as Encode does; but "?" is written as 0x3F in every
 //     set, as every character a set cannot write is, so that writing is stable after one round
 //     trip.
-//   gb2312 is EUC-CN in every build: only bytes below 0x80 and pairs of 0xA1-0xFE are its
-//   sequences. ICU's table also reads 0x80-0x9F as the C1 controls, and writes them so; the
-//   host reads those bytes as U+FFFD and writes the C1 controls as "?". (The Windows builds lay
-//   the same rule over the code page that carries the set.)
+//   gb2312 is EUC-CN and euc-kr is EUC-KR in every build: only bytes below 0x80 and pairs of
+//   0xA1-0xFE are their sequences; euc-jp is EUC-JP, which adds 0x8E and 0x8F only as the first
+//   bytes of its SS2 and SS3 sequences. ICU's tables also read 0x80-0x9F as the C1 controls, and
+//   write them so; the host reads those bytes as U+FFFD and writes the C1 controls as "?". (The
+//   Windows builds lay the same rules over the code pages that carry the sets: GBK's 936 and
+//   Unified Hangul Code's 949, where Windows lacks 20936 and 51949, and 20932.)
 //
 // Encoding numbers outside 0 to 36 are no encoding: isValidEncoding is false for them, and the
 // host refuses them before converting. Given one anyway, encodingName gives "", decode and encode

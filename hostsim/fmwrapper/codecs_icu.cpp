@@ -4,8 +4,8 @@
 // for each chunk of the input (conversionChunk(), far below ICU's limits of 2^30 units and 2^31
 // bytes a call, so that a text's length is bounded only by the host's texts), with callbacks
 // that write U+FFFD for an ill-formed or unmapped byte sequence and "?" for a character the set
-// cannot write. gb2312 is EUC-CN, whose table in ICU also reads and writes single bytes that
-// EUC-CN does not have; the host's rule is laid over it (below).
+// cannot write. ICU's tables of gb2312 (EUC-CN), euc-kr and euc-jp also read and write single
+// bytes that those sets do not have; the host's rule is laid over them (below).
 #include "codecs.h"
 #include "codecs_platform.h"
 
@@ -165,25 +165,35 @@ bool startsCharacter(const std::vector<int32_t>& offsets, std::size_t k) {
     return k == 0 || (offsets[k] >= 0 && offsets[k] != offsets[k - 1]);
 }
 
-// gb2312 is EUC-CN, whose sequences are the bytes below 0x80 and pairs of 0xA1-0xFE; ICU's
-// table for it (ibm-1383) also maps the bytes 0x80 to 0x9F to the C1 controls U+0080 to U+009F,
-// both ways, and nothing else to them. The host reads each such byte as one ill-formed sequence
-// and cannot write those characters: one unit for one byte either way, so the host's rule is
-// laid over ICU's result in place, and a cut at whole characters stays where ICU made it.
+// gb2312 (EUC-CN), euc-kr (EUC-KR) and euc-jp (EUC-JP) have no single bytes 0x80 to 0x9F: their
+// sequences are the bytes below 0x80 and pairs of 0xA1-0xFE, and in EUC-JP also 0x8E and 0x8F,
+// which only begin its SS2 and SS3 sequences (a second byte, or two, of 0xA1-0xFE). ICU's tables
+// for them (ibm-1383, ibm-970, euc-jp-2007) also map the single bytes 0x80 to 0x9F but for 0x8E
+// and 0x8F to the C1 controls U+0080 to U+009F, both ways, and nothing else to those controls
+// (none of the three writes U+008E or U+008F, nor reads a lone 0x8E or 0x8F as anything). The
+// host reads each such byte as one ill-formed sequence and cannot write those characters: one
+// unit for one byte either way, so the host's rule is laid over ICU's result in place, and a cut
+// at whole characters stays where ICU made it.
+constexpr int kEucJp = 7;
+constexpr int kEucKr = 9;
 constexpr int kGb2312 = 14;
 constexpr char16_t kFirstC1 = 0x80;
 constexpr char16_t kLastC1 = 0x9F;
+constexpr unsigned char kSingleShift2 = 0x8E;
+constexpr unsigned char kSingleShift3 = 0x8F;
 
 bool isC1(char16_t unit) {
     return unit >= kFirstC1 && unit <= kLastC1;
 }
 
+// A byte that ICU writes only for a C1 control: in EUC-JP, 0x8E and 0x8F begin sequences.
 bool isC1Byte(char byte) {
-    return isC1(static_cast<unsigned char>(byte));
+    const auto value = static_cast<unsigned char>(byte);
+    return isC1(value) && value != kSingleShift2 && value != kSingleShift3;
 }
 
 bool readsNoC1Bytes(int encoding) {
-    return encoding == kGb2312;
+    return encoding == kGb2312 || encoding == kEucKr || encoding == kEucJp;
 }
 
 // Units just read, in a set without C1 bytes: lenient, each C1 control becomes U+FFFD; strict,

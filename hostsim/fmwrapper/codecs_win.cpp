@@ -11,9 +11,11 @@
 // conversionChunk() goes to them in chunks that end at a sequence's end, so a text's length is
 // bounded only by the host's texts. EUC-JP is carried over code page 20932, which holds JIS X 0212
 // as a first byte with a second byte below 0x80: those pairs are turned into the standard
-// three-byte form (0x8F and two bytes of 0xA1 to 0xFE) on the way in and out. gb2312 is read
-// and written as EUC-CN (bytes below 0x80, pairs of 0xA1 to 0xFE) over whichever code page
-// carries it, 20936 or GBK's 936, which reads more.
+// three-byte form (0x8F and two bytes of 0xA1 to 0xFE) on the way in and out, and the C1
+// controls that 20932 reads the bytes 0x80 to 0x9F as are ill-formed bytes, as EUC-JP has no such
+// single bytes. gb2312 and euc-kr are read and written as EUC-CN and EUC-KR (bytes below 0x80,
+// pairs of 0xA1 to 0xFE) over whichever code page carries them: 20936 or GBK's 936, 51949 or
+// Unified Hangul Code's 949, each of which reads more.
 #include "codecs.h"
 #include "codecs_platform.h"
 
@@ -40,8 +42,9 @@ constexpr unsigned char kEucSingleShift3 = 0x8F; // before a JIS X 0212 pair in 
 constexpr unsigned char kEucHighFirst = 0xA1;    // range of both bytes of an EUC pair
 constexpr unsigned char kEucHighLast = 0xFE;
 constexpr unsigned char kEucHighBit = 0x80;
-constexpr unsigned char kInvalidIn20932 = 0xFF; // a byte code page 20932 never reads
-constexpr unsigned char kNeverEucCn = 0xFF;     // a byte that is no part of any EUC-CN sequence
+constexpr unsigned char kInvalidIn20932 = 0xFF;  // a byte code page 20932 never reads
+constexpr unsigned char kEucNoTrailFirst = 0xA0; // bytes that no EUC sequence holds, nor begins
+constexpr unsigned char kEucNoTrailLast = 0xFF;  // with: they go with a first byte before them
 constexpr unsigned char kAsciiLimit = 0x80;
 
 // The system code page of each encoding that the platform serves (none for number 0, resolved to
@@ -114,13 +117,17 @@ constexpr std::array<Addition, 3> kAdditions = {{
 }};
 
 constexpr UINT kEucJpCodePage = 20932;
+constexpr int kEucKr = 9;
 constexpr int kGb2312 = 14;
+constexpr char16_t kFirstC1 = 0x80;
+constexpr char16_t kLastC1 = 0x9F;
 constexpr UINT kMacCodePagesFirst = 10000;
 constexpr UINT kMacCodePagesLast = 10999;
 
-// How a code page's bytes form sequences. EucCn: gb2312, carried by a code page that may read
-// more than EUC-CN (GBK, where Windows lacks 20936).
-enum class Form { SingleByte, DoubleByte, EucJp, EucCn, Utf8 };
+// How a code page's bytes form sequences. EucPairs: gb2312 and euc-kr, whose sequences are bytes
+// below 0x80 and pairs of 0xA1-0xFE, carried by a code page that may read more (GBK where
+// Windows lacks 20936, Unified Hangul Code where it lacks 51949).
+enum class Form { SingleByte, DoubleByte, EucJp, EucPairs, Utf8 };
 
 // The system calls take int lengths; a longer text counts as memory running out.
 int checkedLength(std::size_t size) {
@@ -164,6 +171,11 @@ bool isLowSurrogate(char16_t unit) {
 
 bool isSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// What code page 20932 reads the bytes 0x80 to 0x9F as, and nothing else.
+bool isC1(char16_t unit) {
+    return unit >= kFirstC1 && unit <= kLastC1;
 }
 
 // Reads bytes with MB_ERR_INVALID_CHARS, appending to out; false when the system refuses them
@@ -335,7 +347,7 @@ void appendUtf8(std::string_view sequence, std::u16string& out) {
 class CodePage {
 public:
     CodePage(UINT codePage, Form form) : codePage_(codePage), form_(form) {
-        if (form_ == Form::DoubleByte || form_ == Form::EucJp || form_ == Form::EucCn) {
+        if (form_ == Form::DoubleByte || form_ == Form::EucJp || form_ == Form::EucPairs) {
             loadLeadBytes();
         } else if (form_ == Form::SingleByte) {
             buildTables();
@@ -350,11 +362,15 @@ public:
         case Form::Utf8:
             decodeUtf8(bytes, out);
             return;
-        case Form::EucJp:
+        case Form::EucJp: {
+            const std::size_t start = out.size();
             decodeDouble(toWindowsEucJp(bytes), out);
+            std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), isC1,
+                            kReplacement);
             return;
-        case Form::EucCn:
-            decodeEucCn(bytes, out);
+        }
+        case Form::EucPairs:
+            decodeEucPairs(bytes, out);
             return;
         case Form::DoubleByte:
             break;
@@ -369,7 +385,7 @@ public:
             // the tables never read a byte as U+FFFD itself
             return out.find(kReplacement, start) == std::u16string::npos;
         }
-        if (form_ == Form::EucCn && !isWholeEucCn(bytes)) {
+        if (form_ == Form::EucPairs && !isWholeEucPairs(bytes)) {
             return false;
         }
         std::string_view source = bytes;
@@ -378,7 +394,10 @@ public:
             windowsForm = toWindowsEucJp(bytes);
             source = windowsForm;
         }
-        return appendValidChunks(source, out) == source.size();
+        const std::size_t start = out.size();
+        return appendValidChunks(source, out) == source.size() &&
+               (form_ != Form::EucJp ||
+                std::none_of(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), isC1));
     }
 
     std::string encode(std::u16string_view text, std::size_t maxBytes) const {
@@ -389,8 +408,8 @@ public:
         std::string bytes = writeSystem(codePage_, enoughUnits(units, maxBytes));
         if (form_ == Form::EucJp) {
             bytes = fromWindowsEucJp(bytes);
-        } else if (form_ == Form::EucCn) {
-            bytes = withinEucCn(bytes);
+        } else if (form_ == Form::EucPairs) {
+            bytes = withinEucPairs(bytes);
         }
         bytes.resize(wholeCharactersWithin(bytes, maxBytes));
         return bytes;
@@ -630,15 +649,15 @@ private:
         case Form::SingleByte:
             return 1;
         case Form::DoubleByte:
-        case Form::EucCn:
+        case Form::EucPairs:
             break;
         }
         return lead_[first] ? 2 : 1;
     }
 
-    // EUC-CN: a byte below 0x80 is one sequence, and so is a pair of 0xA1-0xFE; the length of
-    // the sequence at a position, or 0 when none starts there.
-    static std::size_t eucCnSequenceAt(std::string_view bytes, std::size_t at) {
+    // EUC-CN and EUC-KR: a byte below 0x80 is one sequence, and so is a pair of 0xA1-0xFE; the
+    // length of the sequence at a position, or 0 when none starts there.
+    static std::size_t eucPairSequenceAt(std::string_view bytes, std::size_t at) {
         const unsigned char first = byteAt(bytes, at);
         if (first < kAsciiLimit) {
             return 1;
@@ -647,17 +666,17 @@ private:
         return isEucHigh(first) && paired ? 2 : 0;
     }
 
-    // How many bytes one U+FFFD stands for where no EUC-CN sequence starts: one, but for a first
-    // byte followed by 0xFF, which can follow nothing and goes with it, as ICU reads it.
-    static std::size_t eucCnIllFormedLength(std::string_view bytes, std::size_t at) {
+    // How many bytes one U+FFFD stands for where no EUC pair starts: one, but for a first byte
+    // followed by 0xA0 or 0xFF, which can follow nothing and go with it, as ICU reads them.
+    static std::size_t eucPairIllFormedLength(std::string_view bytes, std::size_t at) {
         const bool takesNext = isEucHigh(byteAt(bytes, at)) && at + 1 < bytes.size() &&
-                               byteAt(bytes, at + 1) == kNeverEucCn;
+                               followsNothing(byteAt(bytes, at + 1));
         return takesNext ? 2 : 1;
     }
 
-    static bool isWholeEucCn(std::string_view bytes) {
+    static bool isWholeEucPairs(std::string_view bytes) {
         for (std::size_t i = 0; i < bytes.size();) {
-            const std::size_t length = eucCnSequenceAt(bytes, i);
+            const std::size_t length = eucPairSequenceAt(bytes, i);
             if (length == 0) {
                 return false;
             }
@@ -666,30 +685,30 @@ private:
         return true;
     }
 
-    // Only EUC-CN sequences reach the code page, in runs, appended to out; every other byte is
+    // Only EUC pairs and ASCII reach the code page, in runs, appended to out; every other byte is
     // one ill-formed sequence of the host's, never one of the wider set's characters (0x80 as
-    // the euro sign, GBK's pairs with a second byte below 0xA1).
-    void decodeEucCn(std::string_view bytes, std::u16string& out) const {
+    // the euro sign, GBK's and Unified Hangul Code's pairs with a byte below 0xA1).
+    void decodeEucPairs(std::string_view bytes, std::u16string& out) const {
         std::size_t runStart = 0;
         std::size_t i = 0;
         while (i < bytes.size()) {
-            const std::size_t length = eucCnSequenceAt(bytes, i);
+            const std::size_t length = eucPairSequenceAt(bytes, i);
             if (length > 0) {
                 i += length;
                 continue;
             }
             decodeDouble(bytes.substr(runStart, i - runStart), out);
             out += kReplacement;
-            i += eucCnIllFormedLength(bytes, i);
+            i += eucPairIllFormedLength(bytes, i);
             runStart = i;
         }
         decodeDouble(bytes.substr(runStart), out);
     }
 
-    // The code page's bytes with every character that is no EUC-CN sequence (a single byte of
+    // The code page's bytes with every character that is no EUC pair or ASCII (a single byte of
     // 0x80 or more, a pair outside 0xA1-0xFE) written as "?", as the host writes what the set
     // cannot write.
-    std::string withinEucCn(std::string_view bytes) const {
+    std::string withinEucPairs(std::string_view bytes) const {
         std::string out;
         out.reserve(bytes.size());
         std::size_t i = 0;
@@ -710,8 +729,10 @@ private:
 
     // EUC-JP bytes as code page 20932 reads them. A JIS X 0212 sequence (0x8F and two high
     // bytes) becomes the code page's pair with the second byte's high bit clear. A 0x8F without
-    // such a pair, and a first byte followed by an ASCII byte, become a byte the code page never
-    // reads, so that each stays one ill-formed sequence and the ASCII byte is read anew.
+    // such a pair, and a first byte followed by an ASCII byte or one of 0x80-0x9F (a byte that
+    // EUC-JP reads anew: ill-formed by itself, or 0x8E or 0x8F beginning a sequence), become a
+    // byte the code page never reads, so that each stays one ill-formed sequence and the byte
+    // after it is read anew.
     std::string toWindowsEucJp(std::string_view bytes) const {
         std::string out;
         out.reserve(bytes.size());
@@ -729,7 +750,7 @@ private:
                     i += 1;
                 }
             } else if (lead_[b] && i + 1 < bytes.size()) {
-                if (byteAt(bytes, i + 1) < kAsciiLimit) {
+                if (byteAt(bytes, i + 1) < kEucNoTrailFirst) {
                     out += static_cast<char>(kInvalidIn20932);
                     i += 1;
                 } else {
@@ -770,6 +791,9 @@ private:
     }
 
     static bool isEucHigh(unsigned char b) { return b >= kEucHighFirst && b <= kEucHighLast; }
+    static bool followsNothing(unsigned char b) {
+        return b == kEucNoTrailFirst || b == kEucNoTrailLast;
+    }
 
     UINT codePage_;
     Form form_;
@@ -787,8 +811,8 @@ UINT chooseCodePage(const Source& source) {
 }
 
 Form formOf(int encoding, UINT codePage) {
-    if (encoding == kGb2312) {
-        return Form::EucCn;
+    if (encoding == kGb2312 || encoding == kEucKr) {
+        return Form::EucPairs;
     }
     if (codePage == CP_UTF8) {
         return Form::Utf8;

@@ -59,8 +59,10 @@ Value numberValue(std::int64_t n) {
     return Value::ofNumber(std::to_string(n));
 }
 
-HostData dataOf(Value value, std::size_t index) {
-    HostData data;
+// Makes a fresh value the given one: its number, or its text, and its locale. A value given up
+// (an rvalue) moves its text and locale; one only lent is copied.
+template <typename GivenValue>
+void setData(HostData& data, GivenValue&& value, std::size_t index) {
     if (value.kind == Value::Kind::Number) {
         const auto number = Decimal::parse(std::u16string_view(value.text));
         if (!number) {
@@ -69,9 +71,14 @@ HostData dataOf(Value value, std::size_t index) {
         }
         data.setNumber(*number);
     } else {
-        data.setText(std::move(value.text), value.locale);
+        data.text.units = std::forward<GivenValue>(value).text;
     }
-    data.locale.name = std::move(value.locale);
+    data.locale.name = std::forward<GivenValue>(value).locale;
+}
+
+HostData dataOf(Value value, std::size_t index) {
+    HostData data;
+    setData(data, std::move(value), index);
     return data;
 }
 
@@ -280,23 +287,25 @@ Value Evaluation::callRegistered(const Registration& r, Arguments&& arguments, C
     return invoke(r, std::forward<Arguments>(arguments));
 }
 
-// An argument as the call takes it: moved out of arguments given up, copied from lent ones.
+// The parameters of a call, each made in place from its argument: moved out of arguments given
+// up, copied from lent ones.
 template <typename Arguments>
-Value argumentAt(Arguments&& arguments, std::size_t i) {
-    if constexpr (std::is_const_v<std::remove_reference_t<Arguments>>) {
-        return arguments[i];
-    } else {
-        return std::move(arguments[i]);
+void setParameters(HostDataVect& parameters, Arguments&& arguments) {
+    parameters.items.reserve(arguments.size());
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        HostData& data = parameters.items.emplace_back();
+        if constexpr (std::is_const_v<std::remove_reference_t<Arguments>>) {
+            setData(data, arguments[i], i);
+        } else {
+            setData(data, std::move(arguments[i]), i);
+        }
     }
 }
 
 template <typename Arguments>
 Value Evaluation::invoke(const Registration& r, Arguments&& arguments) {
     HostDataVect parameters;
-    parameters.items.reserve(arguments.size());
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        parameters.items.push_back(dataOf(argumentAt(std::forward<Arguments>(arguments), i), i));
-    }
+    setParameters(parameters, std::forward<Arguments>(arguments));
     HostData result;
     std::int16_t answer = 0;
     try {

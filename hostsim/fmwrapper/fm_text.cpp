@@ -172,7 +172,7 @@ void FM_Text_Lowercase(FMX_Text* self, FMX_Error* err) {
 }
 
 bool FM_Text_operatorEQ(const FMX_Text* self, const FMX_Text* other, FMX_Error* err) {
-    return hostCall(err, [&] { return host(self).units == host(other).units; });
+    return hostCall(err, [&] { return sameUnits(host(self).units, host(other).units); });
 }
 
 } // extern "C"

@@ -1,15 +1,10 @@
-// The host's process-wide controls, the fault injection that every counted FM_ call passes, and
-// the reports of plug-ins' evaluations.
+// Arming the fault injection that every counted FM_ call passes, the armed failures' test, and the
+// reports of plug-ins' evaluations.
 #include "host_state.h"
 
 #include <utility>
 
 namespace hostsim::detail {
-
-Controls& controls() {
-    static Controls instance;
-    return instance;
-}
 
 void arm(std::set<std::uint64_t> calls, std::optional<std::uint64_t> from, std::int32_t code) {
     Controls& c = controls();
@@ -18,6 +13,7 @@ void arm(std::set<std::uint64_t> calls, std::optional<std::uint64_t> from, std::
     c.failCode = code;
     c.failAtCalls = std::move(calls);
     c.failFromCall = from;
+    c.anyArmed = !c.failAtCalls.empty() || c.failFromCall.has_value();
 }
 
 void reportPluginEvaluation(std::u16string_view expression, const Outcome& outcome) {
@@ -27,9 +23,7 @@ void reportPluginEvaluation(std::u16string_view expression, const Outcome& outco
     }
 }
 
-bool takeInjectedFailure(std::int32_t& code) noexcept {
-    Controls& c = controls();
-    ++c.calls;
+bool takeArmedFailure(Controls& c, std::int32_t& code) noexcept {
     const bool armed =
         (c.failFromCall && c.calls >= *c.failFromCall) || c.failAtCalls.count(c.calls) != 0;
     if (!armed) {

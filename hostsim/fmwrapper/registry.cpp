@@ -6,15 +6,30 @@
 #include "host_state.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace hostsim::detail {
 namespace {
 
 using Key = std::pair<std::string, std::int16_t>;
 
+// Orders names by length, then by their code units: any strict order serves the lookup, and this
+// one settles most comparisons on the lengths alone. Transparent, so that a view finds a name.
+struct ShortlexLess {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const noexcept {
+        if (a.size() != b.size()) {
+            return a.size() < b.size();
+        }
+        return std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) < 0;
+    }
+};
+
+// Each registration under its key and under its folded name, so that a call finds it in one
+// lookup.
 struct Tables {
     std::map<Key, std::shared_ptr<const Registration>> byKey;
-    std::map<std::u16string, Key, std::less<>> keyByFoldedName; // found by a view too
+    std::map<std::u16string, std::shared_ptr<const Registration>, ShortlexLess> byFoldedName;
 };
 
 // Process-wide by nature: the functions that the loaded plug-ins registered.
@@ -39,7 +54,7 @@ std::int16_t decide(const Registration& r, const std::u16string& folded) {
     if (tables().byKey.count(Key(r.pluginId, r.functionId)) != 0) {
         return code::kAlreadyRegistered;
     }
-    if (isBuiltinFunction(folded) || tables().keyByFoldedName.count(folded) != 0) {
+    if (isBuiltinFunction(folded) || tables().byFoldedName.count(folded) != 0) {
         return code::kNameTaken;
     }
     return 0;
@@ -82,7 +97,7 @@ std::int16_t registerFunction(Registration registration) {
             t.byKey.emplace(key, std::make_shared<const Registration>(std::move(registration)))
                 .first;
         try {
-            t.keyByFoldedName.emplace(std::move(folded), key);
+            t.byFoldedName.emplace(std::move(folded), added->second);
         } catch (...) {
             t.byKey.erase(added);
             throw;
@@ -98,7 +113,7 @@ std::int16_t unregisterFunction(const std::string& pluginId, std::int16_t functi
     const auto found = t.byKey.find(Key(pluginId, functionId));
     std::int16_t answer = code::kNotRegistered;
     if (found != t.byKey.end()) {
-        t.keyByFoldedName.erase(foldCase(found->second->name));
+        t.byFoldedName.erase(foldCase(found->second->name));
         t.byKey.erase(found);
         answer = 0;
     }
@@ -128,11 +143,8 @@ std::shared_ptr<const Registration> findRegistration(std::u16string_view name) {
         folded = foldCase(name);
         key16 = folded;
     }
-    const auto key = t.keyByFoldedName.find(key16);
-    if (key == t.keyByFoldedName.end()) {
-        return nullptr;
-    }
-    return t.byKey.at(key->second);
+    const auto found = t.byFoldedName.find(key16);
+    return found == t.byFoldedName.end() ? nullptr : found->second;
 }
 
 std::vector<RegisteredFunction> listRegistrations() {

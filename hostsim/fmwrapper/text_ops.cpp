@@ -1,10 +1,11 @@
-// Position and size clamping, and a Knuth-Morris-Pratt search: linear in the text and the
-// pattern in the worst case, where a naive or Horspool search is quadratic.
+// Position and size clamping, equality of code units, and a Knuth-Morris-Pratt search: linear in
+// the text and the pattern in the worst case, where a naive or Horspool search is quadratic.
 #include "text_ops.h"
 
 #include "shell/host/fmx_host.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace hostsim::detail {
@@ -45,6 +46,11 @@ std::size_t knuthMorrisPratt(std::u16string_view text, std::u16string_view patte
 }
 
 } // namespace
+
+bool sameUnits(std::u16string_view a, std::u16string_view b) noexcept {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 std::size_t clampPosition(std::size_t textLength, std::uint32_t position) {
     return std::min<std::size_t>(position, textLength);

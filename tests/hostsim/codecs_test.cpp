@@ -311,6 +311,32 @@ const std::vector<IllFormed> kIllFormed = {
     {kGb2312, "\xFF", u"\uFFFD"},
     {kGb2312, "\xD6\x81", u"\uFFFD\uFFFD"},
     {kGb2312, "\xD6\xFF", u"\uFFFD"},
+    // 0xA0, like 0xFF, can follow nothing and goes with a first byte before it, as ICU reads it;
+    // over GBK's code page the two once read as two.
+    {kGb2312, "\xD6\xA0", u"\uFFFD"},
+    // euc-kr is EUC-KR: 0x80 to 0xA0 and 0xFF are no byte of it, never C1 controls (nor, over
+    // Unified Hangul Code's code page on Windows, the first or second byte of a pair that only
+    // that code page has). 8C 63 once read as U+008C "c", and as the syllable U+B620 on Windows,
+    // and passed the validity test.
+    {kEucKr, "\x8C\x63", u"\uFFFDc"},
+    {kEucKr, "\x80", u"\uFFFD"},
+    {kEucKr, "a\x85z", u"a\uFFFDz"},
+    {kEucKr, "\x9F\xA0", u"\uFFFD\uFFFD"},
+    {kEucKr, "\x81\x41", u"\uFFFDA"},
+    {kEucKr, "\xB0\x41", u"\uFFFDA"},
+    {kEucKr, "\xB0\x81", u"\uFFFD\uFFFD"},
+    {kEucKr, "\xB0\xA0", u"\uFFFD"},
+    {kEucKr, "\xB0\xFF", u"\uFFFD"},
+    // euc-jp is EUC-JP: 0x8E and 0x8F only begin a sequence, and the other bytes of 0x80 to
+    // 0x9F are no byte of it, never C1 controls. A first byte followed by one of them stands
+    // alone, and that byte is read anew.
+    {kEucJp, "\x8C\x63", u"\uFFFDc"},
+    {kEucJp, "\x80", u"\uFFFD"},
+    {kEucJp, "a\x9Fz", u"a\uFFFDz"},
+    {kEucJp, "\xA4\x85", u"\uFFFD\uFFFD"},
+    {kEucJp, "\xA4\x8E\xB1", u"\uFFFD\uFF71"},
+    {kEucJp, "\x8E\x85", u"\uFFFD\uFFFD"},
+    {kEucJp, "\x8F\x90", u"\uFFFD\uFFFD"},
     // Single-byte sets: a byte with no character reads as U+FFFD, never as U+001A.
     {kIso8859_3, "\xA5", u"\uFFFD"},
     {kIso8859_6, "a\xA1z", u"a\uFFFDz"},
@@ -365,6 +391,45 @@ TEST(StrictReading, RefusesATruncatedCharacterOfEveryMultiByteSet) {
     }
 }
 
+// The EUC sets have no single bytes 0x80 to 0x9F (in EUC-JP, 0x8E and 0x8F only begin
+// sequences): each such byte alone reads as U+FFFD and is refused strictly, and every C1 control
+// is written as "?".
+TEST(EucSets, ReadNoC1ControlsAndWriteNone) {
+    for (int encoding : {kEucJp, kEucKr, kGb2312}) {
+        for (char16_t unit = 0x80; unit <= 0x9F; ++unit) {
+            const std::string byte(1, static_cast<char>(unit));
+            SCOPED_TRACE(std::string(encodingName(encoding)) + ": " + hex(byte));
+            EXPECT_EQ(hex(decode(encoding, byte)), hex(u"\uFFFD"));
+            EXPECT_FALSE(decodeStrict(encoding, byte).has_value());
+            EXPECT_EQ(hex(encode(encoding, std::u16string(1, unit), kNoLimit)), hex("?"));
+        }
+    }
+}
+
+// EUC-KR holds 2,350 of the 11,172 Hangul syllables, each a pair of 0xA1-0xFE; the other 8,822
+// are Unified Hangul Code's alone and are written as "?", in every build.
+TEST(EucSets, EucKrWritesOnlyItsOwnHangulSyllables) {
+    constexpr char16_t kFirstSyllable = 0xAC00;
+    constexpr char16_t kLastSyllable = 0xD7A3;
+    int unwritable = 0;
+    for (char16_t syllable = kFirstSyllable; syllable <= kLastSyllable; ++syllable) {
+        const std::string bytes = encode(kEucKr, std::u16string(1, syllable), kNoLimit);
+        if (bytes == "?") {
+            ++unwritable;
+            continue;
+        }
+        SCOPED_TRACE(hex(std::u16string(1, syllable)) + "as " + hex(bytes));
+        ASSERT_EQ(bytes.size(), 2u);
+        for (const char byte : bytes) {
+            EXPECT_GE(static_cast<unsigned char>(byte), 0xA1);
+            EXPECT_LE(static_cast<unsigned char>(byte), 0xFE);
+        }
+        EXPECT_EQ(decodeStrict(kEucKr, bytes),
+                  std::optional<std::u16string>(std::u16string(1, syllable)));
+    }
+    EXPECT_EQ(unwritable, 8822);
+}
+
 // Characters the set cannot write become "?", one for each character.
 struct Unwritable {
     int encoding;
@@ -391,6 +456,16 @@ const std::vector<Unwritable> kUnwritable = {
     {kGb2312, u"\u0080\u009F", "??"},
     {kGb2312, u"\u20AC", "?"},
     {kGb2312, u"\u4E02\u4E2D", "?\xD6\xD0"},
+    // euc-kr and euc-jp write no byte that they would read as U+FFFD: C1 controls are
+    // characters they cannot write, and so are the Hangul syllables that only Unified Hangul
+    // Code has (U+B620 once written as 8C 63 on Windows).
+    {kEucKr, u"a\u0085b", "a?b"},
+    {kEucKr, u"\u0080\u009F", "??"},
+    {kEucKr, u"\uB620", "?"},
+    {kEucKr, u"\uAC02\uAC00", "?\xB0\xA1"},
+    {kEucJp, u"a\u0085b", "a?b"},
+    {kEucJp, u"\u0080\u008E\u008F\u009F", "????"},
+    {kEucJp, u"\u008E\uFF71", "?\x8E\xB1"},
     {kJohab, u"\u0E01", "?"},
     {kMacHebrew, u"\u4E2D", "?"},
     {kMacArabic, u"\U0001F600", "?"},
@@ -635,6 +710,32 @@ TEST_F(ConversionControls, ChunksReadAsOneCallDoes) {
             }
             setConversionChunk(std::size_t{1} << 28);
             setAsciiShortcut(true);
+        }
+    }
+}
+
+// Reading into a text that has a content of its own gives what decode gives, whatever the text
+// held and however long the input: ASCII below, at and above the length that is widened on the
+// stack, and with one byte of 0x80 or above at its start, middle and end.
+TEST_F(ConversionControls, DecodingIntoATextGivesWhatDecodeGives) {
+    std::vector<std::string> inputs;
+    for (std::size_t length : {0u, 1u, 7u, 8u, 9u, 63u, 64u, 65u, 200u}) {
+        const std::string ascii(length, 'q');
+        inputs.push_back(ascii);
+        for (std::size_t at : {std::size_t{0}, length / 2, length}) {
+            inputs.push_back(ascii.substr(0, at) + "\xE9" + ascii.substr(at));
+        }
+    }
+    const std::vector<std::u16string> before = {u"", u"xy", std::u16string(100, u'z')};
+    for (int encoding : {kUtf8, kWin1252, kMacJapanese, kGb2312}) {
+        for (const std::string& bytes : inputs) {
+            for (const std::u16string& held : before) {
+                SCOPED_TRACE(std::string(encodingName(encoding)) + ": " + hex(bytes) + "into " +
+                             std::to_string(held.size()) + " units");
+                std::u16string text = held;
+                decodeInto(encoding, bytes, text);
+                EXPECT_EQ(hex(text), hex(decode(encoding, bytes)));
+            }
         }
     }
 }
