@@ -180,6 +180,12 @@ bool Passes(const fmx::Text& text, fmx::uint32 units, fmx::int16 encoding, char*
            SBAssignValidBytes(outcome, buffer, static_cast<int>(length), kSBEncodingUtf8) != 0;
 }
 
+// Whether a step gave back its own text, as a candidate that writes the text as UTF-8 does (utf8
+// itself, or "default" in a host whose own encoding is UTF-8).
+bool IsSameText(const fmx::Text& text, const fmx::Text& outcome) {
+    return text.GetSize() == outcome.GetSize() && SBFirstChangedCharacter(text, outcome) == 0;
+}
+
 // One repair step: `passed` when a candidate passes, with `outcome` its bytes read as UTF-8.
 // The candidates write into one buffer in turn. kSBErrNoBuffer when it cannot be had.
 fmx::int16 FirstPassingOutcome(const fmx::Text& text, const Candidates& candidates,
@@ -223,6 +229,9 @@ fmx::int16 Repair(const fmx::DataVect& parameters, fmx::Data& result) {
         }
         if (!passed) {
             break;
+        }
+        if (IsSameText(*current, outcome)) {
+            break; // every further step would repeat this one on the same text
         }
         current = &outcome;
     }

@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto seen = [&] {
         return tglot_fuzz::Show(parameters) + " gave " + tglot_fuzz::Show(outcome) + ", expected " +
                tglot_fuzz::Show(expected) +
-               (failed ? " with call " + std::to_string(failure.call) + " failing" : "");
+               (failed ? " with " + failure.show() + " failing" : "");
     };
     TGLOT_FUZZ_TRACE(seen());
     TGLOT_FUZZ_REQUIRE(after == before,

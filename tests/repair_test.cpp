@@ -139,6 +139,10 @@ TEST(TGlotRepair, TriesTheListedCandidatesInTheirOrder) {
             {"line feeds and CR LF end lines too",
              {misRead, Text(u"windows-1251\nwindows-1253\r\niso-8859-1\n")},
              repaired},
+            {"utf8 writes every text as itself, so it passes and changes nothing: those after it "
+             "are never reached",
+             {misRead, Text(u"utf8\riso-8859-1")},
+             misRead},
             {"a one-character name is default", {misRead, Text(u"x")}, repaired},
             {"a multi-byte encoding, named, where the mis-read kept every byte",
              {Text(MisRead(u"\u00E9t\u00E9", 6)), Text(u"x-mac-japanese")},

@@ -47,7 +47,7 @@ struct Conversion {
     }
 };
 
-// One printf conversion with its argument, written into a string of its own. The spec is never
+// One printf conversion with its argument, written into a string of its own. The format is never
 // a literal: it is built from a conversion that has been read and checked whole.
 #ifdef __clang__
 #pragma clang diagnostic push
