@@ -2,8 +2,9 @@
 # Runs a Windows program of a cross build under Wine, as CTest's emulator: with a private Wine
 # prefix inside the build folder (found from the program's path, or TGLOT_WINEPREFIX), Wine's
 # own diagnostics off, no display and no network, and a UTF-8 locale whatever the calling shell
-# has: under the POSIX locale Wine cannot make a file whose name is beyond ASCII. The prefix is made once, quietly, under a lock
-# so that parallel tests wait for it rather than racing to create it.
+# has: under the POSIX locale Wine cannot make a file whose name is beyond ASCII. The prefix is
+# made once, quietly, under a lock so that parallel tests wait for it rather than racing to
+# create it.
 set -euo pipefail
 
 program=$1

@@ -1,7 +1,6 @@
 // The FM_ExprEnv_ functions: evaluation from inside a plug-in's call, which continues that call's
 // nesting, is reported to the host's evaluation observer, and leaves its outcome (the "?" text on
-// failure) in the result value, and the
-// class-level registration calls, decided by the registry.
+// failure) in the result value; and the class-level registration calls, decided by the registry.
 #include "boundary.h"
 #include "evaluator.h"
 #include "host_objects.h"
