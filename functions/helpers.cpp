@@ -30,9 +30,6 @@ constexpr fmx::unichar16 kFirstHighSurrogate = 0xD800;
 constexpr fmx::unichar16 kFirstLowSurrogate = 0xDC00;
 constexpr fmx::unichar16 kLastLowSurrogate = 0xDFFF;
 
-// The round trip compares two texts through buffers of this many units each, on the stack.
-constexpr fmx::uint32 kCompareChunkUnits = 1024;
-
 // The two parameters of a call ( text ; encoding ).
 constexpr fmx::uint32 kTextAndEncodingCount = 2;
 constexpr fmx::uint32 kEncodingParameter = 1;
@@ -84,19 +81,19 @@ bool IsLowSurrogate(fmx::unichar16 unit) {
 fmx::uint32 FirstDifference(const fmx::Text& one, fmx::uint32 oneSize, const fmx::Text& other,
                             fmx::uint32 otherSize) {
     const fmx::uint32 common = std::min(oneSize, otherSize);
-    fmx::unichar16 oneUnits[kCompareChunkUnits];
-    fmx::unichar16 otherUnits[kCompareChunkUnits];
-    for (fmx::uint32 at = 0; at < common;) {
-        const fmx::uint32 count = std::min(kCompareChunkUnits, common - at);
-        one.GetUnicode(oneUnits, at, count);
-        other.GetUnicode(otherUnits, at, count);
-        const auto differs = std::mismatch(oneUnits, oneUnits + count, otherUnits).first;
-        if (differs != oneUnits + count) {
-            return at + static_cast<fmx::uint32>(differs - oneUnits);
-        }
-        at += count;
-    }
-    return common;
+    fmx::uint32 index = common;
+    SBForEachPiecePair(one, other, common,
+                       [&](fmx::uint32 at, const fmx::unichar16* oneUnits,
+                           const fmx::unichar16* otherUnits, fmx::uint32 units) {
+                           const auto differs =
+                               std::mismatch(oneUnits, oneUnits + units, otherUnits).first;
+                           if (differs == oneUnits + units) {
+                               return true;
+                           }
+                           index = at + static_cast<fmx::uint32>(differs - oneUnits);
+                           return false;
+                       });
+    return index;
 }
 
 // The index of the first unit of the character that holds unit `index` of the text.

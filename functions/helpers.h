@@ -12,6 +12,7 @@
 #include "../shell/guard.h"
 #include "../shell/host/fmx.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 
@@ -98,6 +99,29 @@ fmx::uint32 SBByteCount(const char* buffer, fmx::uint32 size);
 // is cut there. Null when the buffer cannot be sized or had.
 std::unique_ptr<char[]> SBNewTextBytes(const fmx::Text& text, fmx::int16 encoding,
                                        fmx::uint32& length);
+
+// Texts that are compared or scanned are read through pieces of this many units, on the stack.
+constexpr fmx::uint32 kSBPieceUnits = 1024;
+
+// Reads the first `count` units of both texts, piece by piece onto the stack, and hands each pair
+// of pieces to piece(at, oneUnits, otherUnits, units), in order, until it answers false. True
+// when every piece was answered true. Both texts must hold at least `count` units.
+template <typename Piece>
+bool SBForEachPiecePair(const fmx::Text& one, const fmx::Text& other, fmx::uint32 count,
+                        Piece&& piece) {
+    fmx::unichar16 oneUnits[kSBPieceUnits];
+    fmx::unichar16 otherUnits[kSBPieceUnits];
+    for (fmx::uint32 at = 0; at < count;) {
+        const fmx::uint32 units = std::min(kSBPieceUnits, count - at);
+        one.GetUnicode(oneUnits, at, units);
+        other.GetUnicode(otherUnits, at, units);
+        if (!piece(at, oneUnits, otherUnits, units)) {
+            return false;
+        }
+        at += units;
+    }
+    return true;
+}
 
 // Where `other` first differs from text, in the host's text positions: 0 when it holds exactly
 // the code units of text; otherwise the position, counted from 1, of the first unit of text that

@@ -49,9 +49,6 @@ constexpr fmx::unichar16 kCarriageReturn = 0x000D;
 constexpr fmx::unichar16 kLineFeed = 0x000A;
 constexpr fmx::unichar16 kBlank = 0x0020;
 
-// Texts are read through buffers of this many units, on the stack.
-constexpr fmx::uint32 kChunkUnits = 1024;
-
 // The candidates without a list, in the order tried, by their names in gEncTable.
 const char* const kDefaultCandidates[] = {
     "default",      "windows-1252",          "x-mac-roman",  "iso-8859-1",
@@ -104,11 +101,11 @@ fmx::int16 AddNamedCandidate(const fmx::Text& list, fmx::uint32 start, fmx::uint
 // nothing but blanks; the not-found code at the first line that names none.
 fmx::int16 AddListedCandidates(const fmx::Text& list, Candidates& candidates) {
     const fmx::uint32 size = list.GetSize();
-    fmx::unichar16 units[kChunkUnits];
+    fmx::unichar16 units[kSBPieceUnits];
     fmx::uint32 lineStart = 0;
     bool lineHoldsName = false;
     for (fmx::uint32 at = 0; at < size;) {
-        const fmx::uint32 count = std::min(kChunkUnits, size - at);
+        const fmx::uint32 count = std::min(kSBPieceUnits, size - at);
         list.GetUnicode(units, at, count);
         for (fmx::uint32 i = 0; i < count; ++i) {
             const fmx::uint32 position = at + i;

@@ -7,18 +7,15 @@
 // it already changed.
 #include "undefined_controls.h"
 
-#include <algorithm>
+#include "helpers.h"
 
 namespace {
 
 constexpr fmx::unichar16 kQuestionUnit = u'?';
 constexpr char kQuestionByte = '?';
 
-// The texts are read through buffers of this many units, on the stack.
-constexpr fmx::uint32 kChunkUnits = 1024;
-
 // SBRestoreUndefinedControls on count units of each text and count bytes.
-bool RestoreChunk(const fmx::unichar16* text, const fmx::unichar16* back, fmx::uint32 count,
+bool RestorePiece(const fmx::unichar16* text, const fmx::unichar16* back, fmx::uint32 count,
                   char* bytes) {
     for (fmx::uint32 at = 0; at < count; ++at) {
         if (text[at] == back[at]) {
@@ -45,16 +42,8 @@ bool SBRestoreUndefinedControls(const fmx::Text& text, const fmx::Text& back, ch
     if (back.GetSize() != size || length != size) {
         return false;
     }
-    fmx::unichar16 textUnits[kChunkUnits];
-    fmx::unichar16 backUnits[kChunkUnits];
-    for (fmx::uint32 at = 0; at < size;) {
-        const fmx::uint32 count = std::min(kChunkUnits, size - at);
-        text.GetUnicode(textUnits, at, count);
-        back.GetUnicode(backUnits, at, count);
-        if (!RestoreChunk(textUnits, backUnits, count, bytes + at)) {
-            return false;
-        }
-        at += count;
-    }
-    return true;
+    return SBForEachPiecePair(
+        text, back, size,
+        [&](fmx::uint32 at, const fmx::unichar16* textUnits, const fmx::unichar16* backUnits,
+            fmx::uint32 units) { return RestorePiece(textUnits, backUnits, units, bytes + at); });
 }
