@@ -25,6 +25,13 @@ show 'TGlot_Version ( "platform" )'
 show 'TGlot_Transcode ( "cafÃ© Ã©tÃ©" ; "utf8" ; "iso-8859-1" )'
 show 'TGlot_Transcode ( "é" ; "utf8" ; "iso-8859-1" )'
 show 'TGlot_Transcode ( "é" ; "iso-8859-1" ; "utf8" )'
+# The same repair without knowing how the text was mis-read, here twice, and once on the Mac.
+show 'TGlot_Repair ( "cafÃƒÂ©" )'
+show 'TGlot_Repair ( "K√∂nig" )'
+# The bytes of a text, text from bytes, and the first character a set cannot write.
+show 'TGlot_Bytes ( "café" ; "utf8" )'
+show 'TGlot_FromBytes ( "63 61 66 C3 A9" ; "utf8" )'
+show 'TGlot_Check ( "naïve 日本" ; "iso-8859-1" )'
 # Another plug-in's function, its parameter carried as UTF-8 bytes read as x-mac-roman.
 show 'TGlot_External ( "Probe_Hex" ; "é" ; "utf8" )'
 show 'TGlot_External ( "Probe_Echo" ; "café" ; "utf8" )'
