@@ -124,12 +124,17 @@ public:
     enum class CallKind { OwnLevel, OnCallersLevel };
     template <typename Arguments>
     Value callRegistered(const Registration& r, Arguments&& arguments, CallKind kind);
+    // A direct call whose result stays in the host's value, as a stored calculation's does.
+    void callRegisteredInto(const Registration& r, const std::vector<Value>& arguments,
+                            HostData& result);
 
 private:
     Value evaluateChain(ExprNode& node);
     Value call(ExprNode& node);
     template <typename Arguments>
     Value invoke(const Registration& r, Arguments&& arguments);
+    template <typename Arguments>
+    void invokeInto(const Registration& r, Arguments&& arguments, HostData& result);
     std::vector<Value> evaluateArguments(ExprNode& node);
     void enterCall(std::u16string_view name, std::size_t position);
 
@@ -353,9 +358,23 @@ void setParameters(HostDataVect& parameters, Arguments&& arguments) {
 
 template <typename Arguments>
 Value Evaluation::invoke(const Registration& r, Arguments&& arguments) {
+    HostData result;
+    invokeInto(r, std::forward<Arguments>(arguments), result);
+    return valueOf(std::move(result));
+}
+
+void Evaluation::callRegisteredInto(const Registration& r, const std::vector<Value>& arguments,
+                                    HostData& result) {
+    enterCall(r.name, 0);
+    checkCount(r.name, r.minArgs, r.maxArgs, arguments.size());
+    CallLevel level(env_);
+    invokeInto(r, arguments, result);
+}
+
+template <typename Arguments>
+void Evaluation::invokeInto(const Registration& r, Arguments&& arguments, HostData& result) {
     HostDataVect parameters;
     setParameters(parameters, std::forward<Arguments>(arguments));
-    HostData result;
     std::int16_t answer = 0;
     try {
         answer = r.handler(r.functionId, *handle(env_), *handle(parameters), *handle(result));
@@ -370,7 +389,6 @@ Value Evaluation::invoke(const Registration& r, Arguments&& arguments) {
     if (answer != 0) {
         fail(answer, utf::toUtf8(r.name) + " failed with code " + std::to_string(answer));
     }
-    return valueOf(std::move(result));
 }
 
 } // namespace
@@ -400,6 +418,19 @@ Outcome callRegisteredByName(std::u16string_view name, const std::vector<Value>&
             evaluation.callRegistered(*registration, parameters, Evaluation::CallKind::OwnLevel));
     } catch (const EvaluationFailure& failure) {
         return failed(failure.code(), failure.what());
+    }
+}
+
+void callRegisteredInto(const Registration& registration, const std::vector<Value>& parameters,
+                        HostData& result) {
+    Evaluation evaluation(0);
+    evaluation.callRegisteredInto(registration, parameters, result);
+}
+
+void checkParameterValues(const std::vector<Value>& parameters) {
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        HostData data;
+        setData(data, parameters[i], i);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "host_objects.h"
 #include "hostsim/fmwrapper/hostsim.h"
+#include "registry.h"
 
 #include <string_view>
 #include <vector>
@@ -21,6 +22,16 @@ Outcome evaluateAt(std::u16string_view expression, int baseDepth);
 
 // Calls the registered function of that name, as a calculation at depth 0 would.
 Outcome callRegisteredByName(std::u16string_view name, const std::vector<Value>& parameters);
+
+// Calls the registration, as a calculation at depth 0 would, with the parameters lent to the
+// call, and leaves its result in `result`; a failure of the call is thrown as an
+// EvaluationFailure.
+void callRegisteredInto(const Registration& registration, const std::vector<Value>& parameters,
+                        HostData& result);
+
+// Throws std::invalid_argument, as a call with them would, for a Number parameter whose text is
+// not a plain decimal.
+void checkParameterValues(const std::vector<Value>& parameters);
 
 // The outcome as a value: its text with its locale, or its number; a value given up moves its
 // text.

@@ -21,6 +21,7 @@ add_library(FMWrapper SHARED
   ${CMAKE_CURRENT_LIST_DIR}/host_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hostsim_api.cpp
   ${CMAKE_CURRENT_LIST_DIR}/operators.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/prepared_call.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_ops.cpp)
 set_target_properties(FMWrapper PROPERTIES

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,40 @@ FMX_HOST_API Outcome evaluate(std::u16string_view expression);
 // through the registry's parameter-count rule, as a calculation would. Each Value becomes a host
 // value with its locale; a Number whose text is not a plain decimal throws std::invalid_argument.
 FMX_HOST_API Outcome callFunction(std::u16string_view name, const std::vector<Value>& parameters);
+
+// A call of a registered function as a stored calculation makes it, for the benchmarks and tests
+// that make one call many times. The host finds the function by its name and checks the count of
+// its parameters once, when the calculation is defined, and the parameter values exist before it
+// runs, as the field values it reads do; so each run() costs what one evaluation of the call
+// costs the host: a fresh expression environment, a fresh parameter list lending those values,
+// a fresh result value, the handler's call. The result stays in the host's value, as a
+// calculation's stays in its field, and is read through result() until the next run. A function
+// unregistered since is looked up again by its name, and the run fails as an unknown function's
+// call when it is gone.
+class FMX_HOST_API PreparedCall {
+public:
+    // Throws std::invalid_argument when no function of that name is registered, when it does not
+    // take that many parameters, or when a Number's text is not a plain decimal.
+    PreparedCall(std::u16string_view name, std::vector<Value> parameters);
+    ~PreparedCall();
+    PreparedCall(PreparedCall&&) noexcept;
+    PreparedCall& operator=(PreparedCall&&) noexcept;
+
+    // One evaluation of the call: 0, or the code that it failed with, as callFunction's outcome
+    // would carry it.
+    int16_t run();
+    // The last run's result as the host holds it: its kind, and its code units (a number's
+    // decimal form), valid until the next run; after a failed run the text "?".
+    Value::Kind resultKind() const;
+    std::u16string_view resultText() const;
+    // The last run's outcome, as callFunction gives it; before the first run, code 0 and the
+    // empty text.
+    Outcome outcome() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // One registration or unregistration that a plug-in asked for, in the order asked. A request
 // that an injected failure took carries that failure's error-block code: the registry never saw

@@ -7,4 +7,5 @@ tglot_add_test(fmwrapper_test
     ${CMAKE_CURRENT_LIST_DIR}/fmwrapper_registry_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fmwrapper_evaluator_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fmwrapper_faults_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/fmwrapper_prepared_call_test.cpp
   LIBS FMWrapper)

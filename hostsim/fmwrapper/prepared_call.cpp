@@ -1,0 +1,106 @@
+// hostsim::PreparedCall: a registered function's call resolved once and run many times, each run
+// as one evaluation of a stored calculation, its result left in the host's value.
+#include "hostsim/fmwrapper/hostsim.h"
+
+#include "evaluator.h"
+#include "expression_parser.h"
+#include "registry.h"
+#include "utf.h"
+
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+namespace hostsim {
+namespace {
+
+constexpr char16_t kFailedResult[] = u"?";
+
+std::shared_ptr<const detail::Registration> registrationNamed(std::u16string_view name) {
+    auto registration = detail::findRegistration(name);
+    if (!registration) {
+        throw std::invalid_argument("no registered function named " + utf::toUtf8(name));
+    }
+    return registration;
+}
+
+} // namespace
+
+struct PreparedCall::State {
+    std::u16string name;
+    std::vector<Value> parameters;
+    // The registration while it stays registered; once it is gone, the name is looked up again.
+    std::weak_ptr<const detail::Registration> registration;
+    std::unique_ptr<detail::HostData> result = std::make_unique<detail::HostData>();
+    int16_t code = 0;
+    std::string message;
+
+    std::shared_ptr<const detail::Registration> current() {
+        auto found = registration.lock();
+        if (!found) {
+            found = detail::findRegistration(name);
+            registration = found;
+        }
+        return found;
+    }
+
+    void fail(int16_t failure, std::string what) {
+        result = std::make_unique<detail::HostData>();
+        result->setText(kFailedResult, detail::kDefaultLocaleName);
+        code = failure;
+        message = std::move(what);
+    }
+};
+
+PreparedCall::PreparedCall(std::u16string_view name, std::vector<Value> parameters)
+    : state_(std::make_unique<State>()) {
+    const auto registration = registrationNamed(name);
+    if (!registration->acceptsCount(parameters.size())) {
+        throw std::invalid_argument(utf::toUtf8(registration->name) + " does not take " +
+                                    std::to_string(parameters.size()) + " parameters");
+    }
+    detail::checkParameterValues(parameters);
+    state_->name = std::u16string(name);
+    state_->parameters = std::move(parameters);
+    state_->registration = registration;
+}
+
+PreparedCall::~PreparedCall() = default;
+PreparedCall::PreparedCall(PreparedCall&&) noexcept = default;
+PreparedCall& PreparedCall::operator=(PreparedCall&&) noexcept = default;
+
+int16_t PreparedCall::run() {
+    State& s = *state_;
+    try {
+        const auto registration = s.current();
+        if (!registration) {
+            s.fail(code::kUnknownFunction, "Unknown function \"" + utf::toUtf8(s.name) + "\"");
+            return s.code;
+        }
+        auto result = std::make_unique<detail::HostData>();
+        detail::callRegisteredInto(*registration, s.parameters, *result);
+        s.result = std::move(result);
+        s.code = 0;
+        s.message.clear();
+    } catch (const detail::EvaluationFailure& failure) {
+        s.fail(failure.code(), failure.what());
+    } catch (const std::bad_alloc&) {
+        s.fail(code::kOutOfMemory, "Out of memory");
+    }
+    return s.code;
+}
+
+Value::Kind PreparedCall::resultKind() const {
+    return state_->result->kind == detail::HostData::Kind::Number ? Value::Kind::Number
+                                                                  : Value::Kind::Text;
+}
+
+std::u16string_view PreparedCall::resultText() const {
+    return state_->result->text.units.get();
+}
+
+Outcome PreparedCall::outcome() const {
+    return Outcome{state_->code, detail::valueOf(*state_->result), state_->message};
+}
+
+} // namespace hostsim
