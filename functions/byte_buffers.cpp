@@ -33,6 +33,35 @@ std::unique_ptr<char[]> SBNewByteBuffer(fmx::uint32 units, fmx::uint32& size) {
     return buffer;
 }
 
+bool SBBytes::Reserve(fmx::uint32 size) {
+    Release();
+    if (size > kSBInlineBytes) {
+        heap_.reset(new (std::nothrow) char[size]);
+        if (!heap_) {
+            return false;
+        }
+        data_ = heap_.get();
+    }
+    size_ = size;
+    return true;
+}
+
+bool SBBytes::ReserveForText(fmx::uint32 units) {
+    fmx::uint32 size = 0;
+    if (!SBByteBufferSize(units, size) || !Reserve(size)) {
+        return false;
+    }
+    data_[0] = '\0';
+    data_[size - 1] = '\0';
+    return true;
+}
+
+void SBBytes::Release() {
+    heap_.reset();
+    data_ = inline_;
+    size_ = 0;
+}
+
 fmx::uint32 SBByteCount(const char* buffer, fmx::uint32 size) {
     const void* zero = std::memchr(buffer, '\0', size);
     return zero == nullptr ? size

@@ -20,7 +20,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <utility>
 
 namespace {
 
@@ -53,10 +52,49 @@ void SpellInPlace(char* buffer, fmx::uint32 length) {
     }
 }
 
+// Up to this many bytes (a field's, say) the pairs are spelt as code units on the stack and
+// stored in one host call, without a conversion.
+constexpr fmx::uint32 kShortPairBytes = 128;
+
+// Stores the pairs of the `length` bytes, at most kShortPairBytes of them, as the result.
+void StoreShortPairs(const char* bytes, fmx::uint32 length, const fmx::DataVect& parameters,
+                     fmx::Data& result) {
+    fmx::unichar16 units[kDigitsPerByte * kShortPairBytes];
+    for (fmx::uint32 at = 0; at < length; ++at) {
+        const char* pair = kHex.pairs[static_cast<unsigned char>(bytes[at])];
+        units[kDigitsPerByte * at] = static_cast<fmx::unichar16>(pair[0]);
+        units[kDigitsPerByte * at + 1] = static_cast<fmx::unichar16>(pair[1]);
+    }
+    SBStoreUnits(units, kDigitsPerByte * length, parameters, result);
+}
+
+// Stores the pairs of the `length` bytes at the front of `bytes`, a buffer of `size`: spelt, as
+// ASCII digits, over the bytes in their own buffer when it has the room (two digits a byte, as
+// long as the text's bytes average at most two a unit), or in one buffer of their final size,
+// and read into the result's text in one host call. False when that buffer cannot be had.
+bool StoreLongPairs(char* bytes, fmx::uint32 size, fmx::uint32 length,
+                    const fmx::DataVect& parameters, fmx::Data& result) {
+    // Fewer than 2^31 bytes (the buffer's size is an int), so their digits count in 32 bits.
+    const fmx::uint32 digits = kDigitsPerByte * length;
+    std::unique_ptr<char[]> room;
+    char* spelt = bytes;
+    if (digits > size) {
+        room.reset(new (std::nothrow) char[digits]);
+        if (!room) {
+            return false;
+        }
+        std::memcpy(room.get(), bytes, length);
+        spelt = room.get();
+    }
+    SpellInPlace(spelt, length);
+    fmx::TextAutoPtr hex;
+    hex->AssignWithLength(spelt, digits, kDigitsEncoding);
+    SBStoreText(*hex, parameters, result);
+    return true;
+}
+
 // The body of one call: stores the pairs and answers kSBNoError, or answers the error result to
-// store. The pairs are spelt, as ASCII digits, over the bytes in their own buffer when it has
-// the room (two digits a byte, as long as the text's bytes average at most two a unit), or in
-// one buffer of their final size, and read into the result's text in one host call.
+// store.
 fmx::int16 Bytes(const fmx::DataVect& parameters, fmx::Data& result) {
     fmx::int16 encoding = 0;
     const fmx::int16 error = SBTextAndEncoding(parameters, encoding);
@@ -65,29 +103,18 @@ fmx::int16 Bytes(const fmx::DataVect& parameters, fmx::Data& result) {
     }
     const fmx::Text& text = parameters.AtAsText(0);
     const fmx::uint32 units = text.GetSize();
-    fmx::uint32 size = 0;
-    std::unique_ptr<char[]> bytes = SBNewByteBuffer(units, size);
-    if (!bytes) {
+    SBBytes bytes;
+    if (!bytes.ReserveForText(units)) {
         return kSBErrNoBuffer;
     }
-    text.GetBytes(bytes.get(), size, 0, units, encoding);
-    const fmx::uint32 length = SBByteCount(bytes.get(), size);
-    // Fewer than 2^31 bytes (the buffer's size is an int), so their digits count in 32 bits.
-    const fmx::uint32 digits = kDigitsPerByte * length;
-    if (digits > size) {
-        std::unique_ptr<char[]> room(new (std::nothrow) char[digits]);
-        if (!room) {
-            return kSBErrNoBuffer;
-        }
-        std::memcpy(room.get(), bytes.get(), length);
-        bytes = std::move(room);
+    text.GetBytes(bytes.Data(), bytes.Size(), 0, units, encoding);
+    const fmx::uint32 length = SBByteCount(bytes.Data(), bytes.Size());
+    if (length <= kShortPairBytes) {
+        StoreShortPairs(bytes.Data(), length, parameters, result);
+        return kSBNoError;
     }
-    SpellInPlace(bytes.get(), length);
-    fmx::TextAutoPtr hex;
-    hex->AssignWithLength(bytes.get(), digits, kDigitsEncoding);
-    bytes.reset();
-    SBStoreText(*hex, parameters, result);
-    return kSBNoError;
+    return StoreLongPairs(bytes.Data(), bytes.Size(), length, parameters, result) ? kSBNoError
+                                                                                  : kSBErrNoBuffer;
 }
 
 } // namespace

@@ -14,13 +14,12 @@
 // every way out.
 #include "from_bytes.h"
 
+#include "byte_buffers.h"
 #include "parameters.h"
 #include "results.h"
 #include "validity.h"
 
 #include <algorithm>
-#include <memory>
-#include <new>
 
 namespace {
 
@@ -103,20 +102,20 @@ fmx::int16 FromBytes(const fmx::DataVect& parameters, fmx::Data& result) {
     }
     const fmx::Text& hex = parameters.AtAsText(0);
     const fmx::uint32 size = hex.GetSize();
-    const fmx::uint32 most = size / kDigitsPerByte;
-    std::unique_ptr<char[]> bytes(new (std::nothrow) char[most == 0 ? 1 : most]);
-    if (!bytes) {
+    SBBytes bytes;
+    if (!bytes.Reserve(size / kDigitsPerByte)) {
         return kSBErrNoBuffer;
     }
     fmx::uint32 length = 0;
-    if (!ParseHex(hex, size, bytes.get(), length)) {
+    if (!ParseHex(hex, size, bytes.Data(), length)) {
         return kSBErrParameter;
     }
     // The validity test's round trip reads the bytes in the encoding into the text, which is
     // the read-back itself.
     fmx::TextAutoPtr text;
-    const int validity = SBAssignValidBytes(*text, bytes.get(), static_cast<int>(length), encoding);
-    bytes.reset();
+    const int validity =
+        SBAssignValidBytes(*text, bytes.Data(), static_cast<int>(length), encoding);
+    bytes.Release();
     if (validity != kSBBytesValid) {
         return SBInvalidBytesError(validity);
     }

@@ -18,8 +18,6 @@
 
 #include "../shell/guard.h"
 
-#include <memory>
-
 namespace {
 
 // The body of one call: stores the re-read text and answers kSBNoError, or answers the error
@@ -45,18 +43,17 @@ fmx::int16 Transcode(const fmx::DataVect& parameters, fmx::Data& result) {
     const fmx::Text& source = parameters.AtAsText(0);
 
     const fmx::uint32 units = source.GetSize();
-    fmx::uint32 size = 0;
-    std::unique_ptr<char[]> bytes = SBNewByteBuffer(units, size);
-    if (!bytes) {
+    SBBytes bytes;
+    if (!bytes.ReserveForText(units)) {
         return kSBErrNoBuffer;
     }
-    source.GetBytes(bytes.get(), size, 0, units, intermediate);
-    const fmx::uint32 length = SBByteCount(bytes.get(), size);
+    source.GetBytes(bytes.Data(), bytes.Size(), 0, units, intermediate);
+    const fmx::uint32 length = SBByteCount(bytes.Data(), bytes.Size());
     // The validity test's round trip reads the bytes in the new encoding into the text, which
     // is the read-back itself.
     fmx::TextAutoPtr text;
-    const int validity = SBAssignValidBytes(*text, bytes.get(), static_cast<int>(length), target);
-    bytes.reset();
+    const int validity = SBAssignValidBytes(*text, bytes.Data(), static_cast<int>(length), target);
+    bytes.Release();
     if (validity != kSBBytesValid) {
         return SBInvalidBytesError(validity);
     }

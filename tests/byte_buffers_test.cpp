@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -50,6 +51,32 @@ TEST(SBNewByteBuffer, GivesNoBufferForASizeThatCannotBeRepresented) {
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(size, 13u);
     EXPECT_EQ(SBByteCount(buffer.get(), size), 0u);
+}
+
+// The buffer lies within the object up to its inline size and on the heap beyond, and holds
+// the whole size asked for either way; a text's buffer has its first and last bytes zero.
+TEST(SBBytes, HoldsTheSizeAskedForWithinItselfOrOnTheHeap) {
+    for (const fmx::uint32 size :
+         {0u, 1u, kSBInlineBytes - 1, kSBInlineBytes, kSBInlineBytes + 1, 4 * kSBInlineBytes}) {
+        SCOPED_TRACE(size);
+        SBBytes bytes;
+        ASSERT_TRUE(bytes.Reserve(size));
+        EXPECT_EQ(bytes.Size(), size);
+        const auto* data = reinterpret_cast<const char*>(&bytes);
+        const bool within = bytes.Data() >= data && bytes.Data() < data + sizeof(bytes);
+        EXPECT_EQ(within, size <= kSBInlineBytes);
+        std::memset(bytes.Data(), 'x', size); // the sanitizer build catches a short buffer
+    }
+    for (const fmx::uint32 units : {0u, 64u, 65u}) {
+        SCOPED_TRACE(units);
+        SBBytes bytes;
+        ASSERT_TRUE(bytes.ReserveForText(units));
+        EXPECT_EQ(bytes.Size(), 4 * units + 1);
+        EXPECT_EQ(bytes.Data()[0], '\0');
+        EXPECT_EQ(bytes.Data()[bytes.Size() - 1], '\0');
+    }
+    SBBytes bytes;
+    EXPECT_FALSE(bytes.ReserveForText(0xFFFFFFFFu));
 }
 
 TEST(SBByteCount, CountsTheBytesBeforeTheFirstZeroByte) {

@@ -164,6 +164,22 @@ TEST(TGlotBytes, RoundTripsThroughFromBytesWhereCheckFindsNoChange) {
     EXPECT_GT(changed, 0) << "every encoding wrote every text";
 }
 
+// A field's bytes are spelt on the stack and a longer text's in a buffer, over its bytes or in one
+// of its own: every length around those limits gives the host's bytes, read back by FromBytes.
+TEST(TGlotBytes, SpellsFieldsAndLongerTextsAlike) {
+    for (const std::size_t units : {1, 42, 43, 63, 64, 65, 127, 128, 129, 300}) {
+        for (const char16_t* unit : {u"a", u"\u00E9", u"\u65E5"}) {
+            const std::u16string text(units, *unit);
+            SCOPED_TRACE(std::to_string(units) + " units of " + tglot_test::Hex(unit));
+            const Outcome bytes = Call(u"TGlot_Bytes", text, "utf8");
+            ASSERT_EQ(bytes.code, 0) << bytes.message;
+            EXPECT_EQ(bytes.value, Text(tglot_test::HexPairs(tglot_test::HostBytes(text, 1))));
+            const Outcome back = Call(u"TGlot_FromBytes", bytes.value.text, "utf8");
+            EXPECT_EQ(back.value, Text(text));
+        }
+    }
+}
+
 TEST(TGlotBytes, SurvivesTheFailureOfEachHostCall) {
     const struct {
         std::vector<Value> parameters;

@@ -192,6 +192,23 @@ TEST(TGlotTranscode, ReadsTheBytesOfEveryTestedEncodingBack) {
     }
 }
 
+// A field's bytes lie on the stack, a longer text's on the heap: texts of every length around the
+// limit come back from a round trip, and a lone byte at its end is refused alike.
+TEST(TGlotTranscode, ReadsFieldsAndLongerTextsAlike) {
+    for (const std::size_t units : {1, 63, 64, 65, 300}) {
+        SCOPED_TRACE(units);
+        const std::u16string text(units, u'\u65E5');
+        EXPECT_EQ(Transcode({Text(text), Text(u"euc-jp"), Text(u"euc-jp")}).value, Text(text));
+        // The mis-read of the text's utf8 bytes as iso-8859-1, with its last byte cut off.
+        const std::string bytes = tglot_test::HostBytes(text, 1);
+        EXPECT_EQ(Transcode({Latin1(bytes), Text(u"utf8"), Text(u"iso-8859-1")}).value, Text(text));
+        EXPECT_EQ(Transcode({Latin1(bytes.substr(0, bytes.size() - 1)), Text(u"utf8"),
+                             Text(u"iso-8859-1")})
+                      .value,
+                  Number("-50"));
+    }
+}
+
 TEST(TGlotTranscode, SurvivesTheFailureOfEachHostCall) {
     const struct {
         std::vector<Value> parameters;
