@@ -4,8 +4,8 @@
 #include "results.h"
 
 void SBULong2Data(unsigned long value, fmx::Data& result) {
-    fmx::FixPtAutoPtr number(0, 16);
-    number->AssignInt(static_cast<fmx::int32>(static_cast<fmx::uint32>(value)));
+    // Made with its value: one host call fewer than assigning it after.
+    fmx::FixPtAutoPtr number(static_cast<fmx::int32>(static_cast<fmx::uint32>(value)), 16);
     result.SetAsNumber(*number, fmx::Data::kDTNumber);
 }
 

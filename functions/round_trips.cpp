@@ -5,8 +5,6 @@
 
 #include "byte_buffers.h"
 
-#include <memory>
-
 namespace {
 
 constexpr fmx::unichar16 kFirstHighSurrogate = 0xD800;
@@ -137,23 +135,18 @@ bool SBFirstChangedPositionByStretches(const fmx::Text& text, fmx::int16 encodin
     if (!SBByteBufferSize(size, wholeSize)) {
         return false;
     }
-    std::unique_ptr<char[]> bytes;
-    fmx::uint32 capacity = 0;
+    SBBytes bytes;
     fmx::TextAutoPtr back;
     fmx::uint32 compared = 0;
     for (fmx::uint32 start = 0; start < size;) {
         const fmx::uint32 end = StretchEnd(text, size, start, stretchUnits);
         fmx::uint32 bufferSize = 0;
         SBByteBufferSize(end - start, bufferSize);
-        if (bufferSize > capacity) {
-            bytes.reset();
-            bytes = SBNewByteBuffer(end - start, capacity);
-            if (!bytes) {
-                return false;
-            }
+        if (bufferSize > bytes.Size() && !bytes.ReserveForText(end - start)) {
+            return false;
         }
-        text.GetBytes(bytes.get(), bufferSize, start, end - start, encoding);
-        back->AssignWithLength(bytes.get(), SBByteCount(bytes.get(), bufferSize), encoding);
+        text.GetBytes(bytes.Data(), bufferSize, start, end - start, encoding);
+        back->AssignWithLength(bytes.Data(), SBByteCount(bytes.Data(), bufferSize), encoding);
         fmx::uint32 index = 0;
         if (!StretchComesBack(text, size, *back, compared, index)) {
             position = CharacterStart(text, size, index) + 1;
