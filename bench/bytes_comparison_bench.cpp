@@ -9,6 +9,7 @@
 #include "texts.h"
 
 #include <string>
+#include <utility>
 
 namespace tglot_bench {
 namespace {
@@ -56,9 +57,18 @@ const std::u16string& LatinText(const Size& size) {
     return CachedText("latin-utf8/" + size.name, [&] { return Latin(size.units); });
 }
 
+// Registers the comparison, and at a field's size its floor too.
+void registerAtSize(const Size& size, Comparison comparison) {
+    if (size.units == kFieldUnits) {
+        RegisterComparison(FloorOf(comparison));
+    }
+    RegisterComparison(std::move(comparison));
+}
+
 void registerSize(const Size& size) {
     const std::int64_t bytes = static_cast<std::int64_t>(2 * size.units);
-    RegisterComparison(
+    registerAtSize(
+        size,
         {"Bytes/latin-utf8/" + size.name, "", bytes,
          [size] {
              const std::u16string& text = LatinText(size);
@@ -73,7 +83,8 @@ void registerSize(const Size& size) {
              const long expected = DirectBytes(text, utf8);
              return Work([&text, &utf8, expected] { return DirectBytes(text, utf8) == expected; });
          }});
-    RegisterComparison(
+    registerAtSize(
+        size,
         {"FromBytes/latin-utf8/" + size.name, "", bytes,
          [size] {
              const std::u16string& hex =
@@ -90,19 +101,19 @@ void registerSize(const Size& size) {
              return Work(
                  [&hex, &utf8, expected] { return DirectFromBytes(hex, utf8, true) == expected; });
          }});
-    RegisterComparison({"Check/latin-utf8/" + size.name, "", bytes,
-                        [size] {
-                            const std::u16string& text = LatinText(size);
-                            return ValueCall(
-                                u"TGlot_Check",
-                                {hostsim::Value::ofText(text), hostsim::Value::ofText(u"utf8")},
-                                hostsim::Value::ofNumber("0"));
-                        },
-                        [size] {
-                            const std::u16string& text = LatinText(size);
-                            DirectConverter& utf8 = CachedConverter(kUtf8);
-                            return Work([&text, &utf8] { return DirectCheck(text, utf8) == 0; });
-                        }});
+    registerAtSize(size, {"Check/latin-utf8/" + size.name, "", bytes,
+                          [size] {
+                              const std::u16string& text = LatinText(size);
+                              return ValueCall(
+                                  u"TGlot_Check",
+                                  {hostsim::Value::ofText(text), hostsim::Value::ofText(u"utf8")},
+                                  hostsim::Value::ofNumber("0"));
+                          },
+                          [size] {
+                              const std::u16string& text = LatinText(size);
+                              DirectConverter& utf8 = CachedConverter(kUtf8);
+                              return Work([&text, &utf8] { return DirectCheck(text, utf8) == 0; });
+                          }});
 }
 
 const bool kRegistered = [] {

@@ -44,6 +44,18 @@ Work ValueCall(std::u16string function, std::vector<hostsim::Value> parameters,
     };
 }
 
+Comparison FloorOf(const Comparison& comparison) {
+    Comparison floor = comparison;
+    floor.name = "Floor/" + comparison.name;
+    floor.series.clear();
+    floor.makeSubject = [makeBaseline = comparison.makeBaseline] {
+        Work echo = TextCall(u"Probe_Echo", {hostsim::Value::ofText(u"x")}, 1);
+        Work work = makeBaseline();
+        return Work([echo = std::move(echo), work = std::move(work)] { return echo() && work(); });
+    };
+    return floor;
+}
+
 void RunThroughput(benchmark::State& state, const Work& work, std::int64_t size, Counted counted) {
     for (auto _ : state) {
         if (!work()) {

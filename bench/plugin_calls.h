@@ -26,6 +26,12 @@ Work TextCall(std::u16string function, std::vector<hostsim::Value> parameters, l
 Work ValueCall(std::u16string function, std::vector<hostsim::Value> parameters,
                hostsim::Value expected);
 
+// The floor of a comparison, "Floor/<its name>": the baseline's work after a call through the host
+// that does nothing (the probe's Probe_Echo of one unit), over the baseline. No function that does
+// the baseline's work through this host can show a lower ratio; at 16 units it tells how much of
+// a ratio is the host's call alone.
+Comparison FloorOf(const Comparison& comparison);
+
 // What a throughput benchmark counts per call: bytes, or items (code units, say).
 enum class Counted { Bytes, Items };
 

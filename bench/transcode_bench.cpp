@@ -78,6 +78,9 @@ void registerCase(const TranscodeCase& c) {
                          hostsim::Value::ofText(c.intermediateName)},
                         expected);
     };
+    if (c.units == kFieldUnits) {
+        RegisterComparison(FloorOf(comparison));
+    }
     RegisterComparison(std::move(comparison));
 }
 

@@ -124,8 +124,9 @@ public:
     enum class CallKind { OwnLevel, OnCallersLevel };
     template <typename Arguments>
     Value callRegistered(const Registration& r, Arguments&& arguments, CallKind kind);
-    // A direct call whose result stays in the host's value, as a stored calculation's does.
-    void callRegisteredInto(const Registration& r, const std::vector<Value>& arguments,
+    // A direct call with parameters already made, whose result stays in the host's value, as
+    // a stored calculation's does.
+    void callRegisteredInto(const Registration& r, const HostDataVect& parameters,
                             HostData& result);
 
 private:
@@ -133,8 +134,7 @@ private:
     Value call(ExprNode& node);
     template <typename Arguments>
     Value invoke(const Registration& r, Arguments&& arguments);
-    template <typename Arguments>
-    void invokeInto(const Registration& r, Arguments&& arguments, HostData& result);
+    void runHandler(const Registration& r, const HostDataVect& parameters, HostData& result);
     std::vector<Value> evaluateArguments(ExprNode& node);
     void enterCall(std::u16string_view name, std::size_t position);
 
@@ -358,23 +358,23 @@ void setParameters(HostDataVect& parameters, Arguments&& arguments) {
 
 template <typename Arguments>
 Value Evaluation::invoke(const Registration& r, Arguments&& arguments) {
+    HostDataVect parameters;
+    setParameters(parameters, std::forward<Arguments>(arguments));
     HostData result;
-    invokeInto(r, std::forward<Arguments>(arguments), result);
+    runHandler(r, parameters, result);
     return valueOf(std::move(result));
 }
 
-void Evaluation::callRegisteredInto(const Registration& r, const std::vector<Value>& arguments,
+void Evaluation::callRegisteredInto(const Registration& r, const HostDataVect& parameters,
                                     HostData& result) {
     enterCall(r.name, 0);
-    checkCount(r.name, r.minArgs, r.maxArgs, arguments.size());
+    checkCount(r.name, r.minArgs, r.maxArgs, parameters.items.size());
     CallLevel level(env_);
-    invokeInto(r, arguments, result);
+    runHandler(r, parameters, result);
 }
 
-template <typename Arguments>
-void Evaluation::invokeInto(const Registration& r, Arguments&& arguments, HostData& result) {
-    HostDataVect parameters;
-    setParameters(parameters, std::forward<Arguments>(arguments));
+void Evaluation::runHandler(const Registration& r, const HostDataVect& parameters,
+                            HostData& result) {
     std::int16_t answer = 0;
     try {
         answer = r.handler(r.functionId, *handle(env_), *handle(parameters), *handle(result));
@@ -421,17 +421,15 @@ Outcome callRegisteredByName(std::u16string_view name, const std::vector<Value>&
     }
 }
 
-void callRegisteredInto(const Registration& registration, const std::vector<Value>& parameters,
+void callRegisteredInto(const Registration& registration, const HostDataVect& parameters,
                         HostData& result) {
     Evaluation evaluation(0);
     evaluation.callRegisteredInto(registration, parameters, result);
 }
 
-void checkParameterValues(const std::vector<Value>& parameters) {
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-        HostData data;
-        setData(data, parameters[i], i);
-    }
+void lendParameters(HostDataVect& parameters, const std::vector<Value>& values) {
+    parameters.items.clear();
+    setParameters(parameters, values);
 }
 
 void storeValue(HostData& target, Value value) {

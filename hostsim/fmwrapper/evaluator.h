@@ -23,15 +23,14 @@ Outcome evaluateAt(std::u16string_view expression, int baseDepth);
 // Calls the registered function of that name, as a calculation at depth 0 would.
 Outcome callRegisteredByName(std::u16string_view name, const std::vector<Value>& parameters);
 
-// Calls the registration, as a calculation at depth 0 would, with the parameters lent to the
-// call, and leaves its result in `result`; a failure of the call is thrown as an
-// EvaluationFailure.
-void callRegisteredInto(const Registration& registration, const std::vector<Value>& parameters,
+// Calls the registration with these parameters, as a calculation at depth 0 would, and leaves its
+// result in `result`; a failure of the call is thrown as an EvaluationFailure.
+void callRegisteredInto(const Registration& registration, const HostDataVect& parameters,
                         HostData& result);
 
-// Throws std::invalid_argument, as a call with them would, for a Number parameter whose text is
-// not a plain decimal.
-void checkParameterValues(const std::vector<Value>& parameters);
+// Makes `parameters` the host values of these, each lending its text, in place of what it held;
+// throws std::invalid_argument for a Number whose text is not a plain decimal.
+void lendParameters(HostDataVect& parameters, const std::vector<Value>& values);
 
 // The outcome as a value: its text with its locale, or its number; a value given up moves its
 // text.

@@ -8,6 +8,7 @@
 #include "utf.h"
 
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -31,7 +32,9 @@ struct PreparedCall::State {
     std::vector<Value> parameters;
     // The registration while it stays registered; once it is gone, the name is looked up again.
     std::weak_ptr<const detail::Registration> registration;
-    std::unique_ptr<detail::HostData> result = std::make_unique<detail::HostData>();
+    // Made for each run and emptied after it; kept, so that its room is made once.
+    detail::HostDataVect parameterList;
+    std::optional<detail::HostData> result{std::in_place};
     int16_t code = 0;
     std::string message;
 
@@ -45,7 +48,7 @@ struct PreparedCall::State {
     }
 
     void fail(int16_t failure, std::string what) {
-        result = std::make_unique<detail::HostData>();
+        result.emplace();
         result->setText(kFailedResult, detail::kDefaultLocaleName);
         code = failure;
         message = std::move(what);
@@ -59,7 +62,8 @@ PreparedCall::PreparedCall(std::u16string_view name, std::vector<Value> paramete
         throw std::invalid_argument(utf::toUtf8(registration->name) + " does not take " +
                                     std::to_string(parameters.size()) + " parameters");
     }
-    detail::checkParameterValues(parameters);
+    detail::lendParameters(state_->parameterList, parameters);
+    state_->parameterList.items.clear();
     state_->name = std::u16string(name);
     state_->parameters = std::move(parameters);
     state_->registration = registration;
@@ -77,14 +81,18 @@ int16_t PreparedCall::run() {
             s.fail(code::kUnknownFunction, "Unknown function \"" + utf::toUtf8(s.name) + "\"");
             return s.code;
         }
-        auto result = std::make_unique<detail::HostData>();
-        detail::callRegisteredInto(*registration, s.parameters, *result);
-        s.result = std::move(result);
+        s.result.reset();
+        s.result.emplace();
+        detail::lendParameters(s.parameterList, s.parameters);
+        detail::callRegisteredInto(*registration, s.parameterList, *s.result);
+        s.parameterList.items.clear();
         s.code = 0;
         s.message.clear();
     } catch (const detail::EvaluationFailure& failure) {
+        s.parameterList.items.clear();
         s.fail(failure.code(), failure.what());
     } catch (const std::bad_alloc&) {
+        s.parameterList.items.clear();
         s.fail(code::kOutOfMemory, "Out of memory");
     }
     return s.code;
