@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hostsim::detail {
@@ -22,9 +23,22 @@ constexpr const char* kDefaultLocaleName = "en_US";
 enum class ObjectKind { Text, Data, DataVect, FixPt, QuadChar, Locale, ExprEnv };
 constexpr std::size_t kObjectKindCount = 7;
 
-void noteCreated(ObjectKind kind) noexcept;
-void noteDestroyed(ObjectKind kind) noexcept;
-long liveCount(ObjectKind kind) noexcept;
+// Process-wide by nature: every object of the host, wherever it was made, is counted here;
+// inline, so that making and releasing an object costs no calls for its count.
+inline std::array<long, kObjectKindCount>& liveCounts() noexcept {
+    static std::array<long, kObjectKindCount> counts{};
+    return counts;
+}
+
+inline void noteCreated(ObjectKind kind) noexcept {
+    ++liveCounts()[static_cast<std::size_t>(kind)];
+}
+inline void noteDestroyed(ObjectKind kind) noexcept {
+    --liveCounts()[static_cast<std::size_t>(kind)];
+}
+inline long liveCount(ObjectKind kind) noexcept {
+    return liveCounts()[static_cast<std::size_t>(kind)];
+}
 
 // Counts every object of its kind from construction (copies included) to destruction.
 template <ObjectKind Kind>
@@ -55,6 +69,10 @@ public:
     std::u16string& edit();
 
     void assign(std::u16string units);
+
+    // These units become the ASCII characters, in the text's own room when it has enough (a
+    // number's text, stored again and again); on failure they are as they were.
+    void assignAscii(std::string_view ascii);
 
     // These units become those of source: shared with it, or copied when source only borrows its
     // units, whose lender outlives the call but not necessarily this text.

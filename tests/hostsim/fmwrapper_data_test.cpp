@@ -58,7 +58,8 @@ TEST_F(HostValues, ParametersArriveAsTextsWithTheirLocalesOrAsNumbersInDecimalFo
 
 TEST_F(HostValues, NumberResultsComeBackInTheirDecimalForm) {
     ScopedFunction number(1, u"Number", 1, 1, numberResult);
-    for (const char* decimal : {"-50", "0", "-108", "-32764", "2147483647", "-2147483648"}) {
+    for (const char* decimal : {"-50", "0", "1", "-1", "9", "10", "-9", "-10", "-108", "-32764",
+                                "2147483647", "-2147483648"}) {
         SCOPED_TRACE(decimal);
         const hostsim::Outcome outcome =
             hostsim::callFunction(u"Number", {Value::ofText(fmwtest::widen(decimal))});
