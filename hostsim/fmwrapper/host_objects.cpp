@@ -37,8 +37,8 @@ void TextUnits::shareFrom(const TextUnits& source) {
     if (&source == this) {
         return;
     }
-    if (source.lent_ != nullptr) {
-        assign(*source.lent_);
+    if (source.lent_ != nullptr || source.get().size() <= kCopiedUnits) {
+        copy(source.get());
         return;
     }
     if (!source.shared_) {
@@ -47,6 +47,12 @@ void TextUnits::shareFrom(const TextUnits& source) {
     }
     shared_ = source.shared_;
     own_ = std::u16string();
+    lent_ = nullptr;
+}
+
+void TextUnits::copy(const std::u16string& units) {
+    own_ = units; // the one step that may fail, and then it changes nothing
+    shared_.reset();
     lent_ = nullptr;
 }
 

@@ -74,9 +74,12 @@ public:
     // number's text, stored again and again); on failure they are as they were.
     void assignAscii(std::string_view ascii);
 
-    // These units become those of source: shared with it, or copied when source only borrows its
-    // units, whose lender outlives the call but not necessarily this text.
+    // These units become those of source: shared with it; or copied when source only borrows its
+    // units, whose lender outlives the call but not necessarily this text, or when they are at
+    // most kCopiedUnits, which cost no more to copy than to share (one allocation either way,
+    // without the shared storage's counts).
     void shareFrom(const TextUnits& source);
+    static constexpr std::size_t kCopiedUnits = 256;
 
     // Borrows units that outlive this text and do not change while it reads them.
     void lend(const std::u16string& units) noexcept;
@@ -85,6 +88,9 @@ public:
     std::u16string take();
 
 private:
+    // These units become a copy of units, in the text's own room when it has enough.
+    void copy(const std::u16string& units);
+
     // Changing the form of a text changes none of its units, so a text that is only read (the
     // source of a share) may take the shared form.
     mutable std::u16string own_;
