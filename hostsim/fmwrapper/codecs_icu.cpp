@@ -80,6 +80,14 @@ constexpr std::size_t kPieceUnits = 1024;
 // Writing straight into the room stops giving ICU the room in rounds once less than this many
 // bytes are sure to be filled; the units left go through the codec's own buffer.
 constexpr std::size_t kLeastRoundBytes = 64;
+// A text of at most platform::kShortWriteUnits units (a name, a field of a few words) is written
+// in one conversion into a buffer on the stack that holds its worst case, and copied from there:
+// fewer ICU calls than the rounds and no working buffer to size. The buffer holds the worst case
+// of a converter whose characters are at most this many bytes (ICU's own limit; the converters
+// here have at most 3).
+constexpr std::size_t kShortCharBytes = 8;
+constexpr std::size_t kShortBytes =
+    UCNV_GET_MAX_BYTES_FOR_STRING(platform::kShortWriteUnits, kShortCharBytes);
 // What UCNV_GET_MAX_BYTES_FOR_STRING adds to a text's units for a converter's pending state.
 constexpr std::size_t kWorstCaseExtraUnits = 10;
 static_assert(UCNV_GET_MAX_BYTES_FOR_STRING(0, 1) == kWorstCaseExtraUnits, "ICU's worst case");
@@ -164,7 +172,7 @@ std::size_t pieceFrom(std::u16string_view text, std::size_t begin, std::size_t l
 
 // The first byte of a character: ICU gives each byte the index of the text unit it came from,
 // so a character begins where that index changes (-1 marks bytes of no character).
-bool startsCharacter(const std::vector<int32_t>& offsets, std::size_t k) {
+bool startsCharacter(const int32_t* offsets, std::size_t k) {
     return k == 0 || (offsets[k] >= 0 && offsets[k] != offsets[k - 1]);
 }
 
@@ -256,6 +264,7 @@ public:
             fail("opening ICU converter", name, status);
         }
         utf8_ = ucnv_getType(converter_.get()) == UCNV_UTF8;
+        maxCharSize_ = static_cast<std::size_t>(ucnv_getMaxCharSize(converter_.get()));
         ucnv_setToUCallBack(converter_.get(), writeReplacement, &strict_, nullptr, nullptr,
                             &status);
         ucnv_setFromUCallBack(converter_.get(), writeQuestionMark, nullptr, nullptr, nullptr,
@@ -290,10 +299,17 @@ private:
     // its own (so that nothing beyond them is touched); the byte count, and whether the piece
     // was written whole.
     std::size_t writeCut(std::u16string_view piece, char* out, std::size_t room, bool& whole);
+    // Writes a text of at most kShortWriteUnits units, or as many of its whole characters as fit
+    // in `room`, through a buffer on the stack; the byte count.
+    std::size_t writeShort(std::u16string_view text, char* out, std::size_t room);
+    // Writes a longer text straight into the room and piece by piece where it may not fit; the
+    // byte count.
+    std::size_t writeLong(std::u16string_view text, char* out, std::size_t room);
 
     const char* name_;
     bool noC1Bytes_;    // the set has no single bytes 0x80-0x9F, which ICU's table reads as C1
     bool utf8_ = false; // UTF-8 writes at least one byte for each unit
+    std::size_t maxCharSize_ = 0; // the most bytes of one character, ucnv_getMaxCharSize
     std::unique_ptr<UConverter, ConverterCloser> converter_;
     bool strict_ = false;
     // Working buffers, kept between calls: the units of a read, a piece's bytes and offsets.
@@ -346,13 +362,12 @@ bool IcuCodec::toUnicode(std::string_view bytes, bool strict, std::u16string& te
 }
 
 std::size_t IcuCodec::worstCaseBytes(std::size_t units) const {
-    return UCNV_GET_MAX_BYTES_FOR_STRING(units, ucnv_getMaxCharSize(converter_.get()));
+    return UCNV_GET_MAX_BYTES_FOR_STRING(units, maxCharSize_);
 }
 
 // The most units whose worst case fits in `bytes`: the inverse of worstCaseBytes.
 std::size_t IcuCodec::unitsSurelyWithin(std::size_t bytes) const {
-    const std::size_t perUnit = static_cast<std::size_t>(ucnv_getMaxCharSize(converter_.get()));
-    const std::size_t units = bytes / perUnit;
+    const std::size_t units = bytes / maxCharSize_;
     return units > kWorstCaseExtraUnits ? units - kWorstCaseExtraUnits : 0;
 }
 
@@ -447,18 +462,49 @@ std::size_t IcuCodec::writeCut(std::u16string_view piece, char* out, std::size_t
         count = fromUnicode(piece, pieceBuffer_.data(), capacity, offsetsBuffer_.data());
     }
     std::size_t cut = std::min(count, room);
-    while (!whole && !startsCharacter(offsetsBuffer_, cut)) {
+    while (!whole && !startsCharacter(offsetsBuffer_.data(), cut)) {
         --cut;
     }
     std::copy(pieceBuffer_.data(), pieceBuffer_.data() + cut, out);
     return cut;
 }
 
-// Writes straight into the caller's room: while the room left holds the worst case of what is
-// still to write, in one pass (per chunk of at most conversionChunk() units) that touches
-// nothing beyond its bytes; only where it may not, piece by piece through ICU's offsets, cutting
-// the piece that does not fit.
+// Written whole first, as a text that fits almost always is; only a text that does not fit is
+// written again with the offsets that tell where its characters begin, and cut at the last
+// character that fits.
+std::size_t IcuCodec::writeShort(std::u16string_view text, char* out, std::size_t room) {
+    char bytes[kShortBytes];
+    const std::size_t capacity = worstCaseBytes(text.size());
+    std::size_t count = fromUnicode(text, bytes, capacity, nullptr);
+    if (count > room) {
+        int32_t offsets[kShortBytes];
+        count = fromUnicode(text, bytes, capacity, offsets);
+        count = room;
+        while (!startsCharacter(offsets, count)) {
+            --count;
+        }
+    }
+    std::copy(bytes, bytes + count, out);
+    return count;
+}
+
+// A short text, within one chunk, is written whole through the stack (writeShort); a longer one
+// straight into the caller's room (writeLong).
 std::size_t IcuCodec::encodeInto(std::u16string_view text, char* out, std::size_t room) {
+    const std::size_t chunk = platform::conversionChunk();
+    const bool isShort = text.size() <= platform::kShortWriteUnits && text.size() <= chunk &&
+                         maxCharSize_ <= kShortCharBytes;
+    const std::size_t written = isShort ? writeShort(text, out, room) : writeLong(text, out, room);
+    if (noC1Bytes_) {
+        layC1RuleOverWritten(out, written);
+    }
+    return written;
+}
+
+// While the room left holds the worst case of what is still to write, in one pass (per chunk of
+// at most conversionChunk() units) that touches nothing beyond its bytes; only where it may not,
+// piece by piece through ICU's offsets, cutting the piece that does not fit.
+std::size_t IcuCodec::writeLong(std::u16string_view text, char* out, std::size_t room) {
     const std::size_t chunk = platform::conversionChunk();
     std::size_t written = 0;
     for (std::size_t begin = 0; begin < text.size() && written < room;) {
@@ -477,9 +523,6 @@ std::size_t IcuCodec::encodeInto(std::u16string_view text, char* out, std::size_
             break;
         }
         begin = pieceEnd;
-    }
-    if (noC1Bytes_) {
-        layC1RuleOverWritten(out, written);
     }
     return written;
 }

@@ -16,6 +16,11 @@ void decodeAppend(int encoding, std::string_view bytes, std::u16string& out);
 bool decodeStrictAppend(int encoding, std::string_view bytes, std::u16string& out);
 std::size_t encodeInto(int encoding, std::u16string_view text, char* out, std::size_t room);
 
+// The Linux build writes a text of at most this many units in one conversion through a buffer
+// of its own on the stack; a longer one in rounds straight into the room. Results never depend
+// on it; the tests hold texts on both sides of it to each other.
+constexpr std::size_t kShortWriteUnits = 64;
+
 // The most units or bytes that one system or ICU call converts (setConversionChunk in
 // codecs.h); longer input is converted chunk by chunk.
 std::size_t conversionChunk();

@@ -41,7 +41,27 @@ bool allDigits(std::string_view part) {
 } // namespace
 
 Decimal Decimal::fromInteger(std::int64_t value) {
-    return Decimal(std::to_string(value));
+    Decimal number;
+    number.setInteger(value);
+    return number;
+}
+
+// The digits are written from the last, into room for the longest 64-bit integer and its sign.
+void Decimal::setInteger(std::int64_t value) {
+    constexpr std::size_t kMostChars = std::numeric_limits<std::int64_t>::digits10 + 2;
+    char chars[kMostChars];
+    char* const end = chars + kMostChars;
+    char* begin = end;
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        *--begin = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        *--begin = '-';
+    }
+    text_.assign(begin, static_cast<std::size_t>(end - begin));
 }
 
 std::optional<Decimal> Decimal::parse(std::string_view text) {

@@ -17,6 +17,8 @@ class Decimal {
 public:
     Decimal() = default; // zero
     static Decimal fromInteger(std::int64_t value);
+    // Makes this number the integer, in the room it has; on failure it is as it was.
+    void setInteger(std::int64_t value);
     // Reads "-"? digits ("." digits)?; anything else is not a plain decimal.
     static std::optional<Decimal> parse(std::u16string_view text);
     static std::optional<Decimal> parse(std::string_view text);

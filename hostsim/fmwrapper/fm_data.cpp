@@ -94,7 +94,7 @@ const FMX_Data* FM_DataVect_At(const FMX_DataVect* self, uint32_t position, FMX_
 FMX_FixPt* FM_FixPt_Constructor1(int32_t value, int32_t precision, FMX_Error* err) {
     return hostCall(err, [&] {
         auto number = std::make_unique<HostFixPt>();
-        number->value = Decimal::fromInteger(value);
+        number->value.setInteger(value);
         number->precision = precision;
         return handOver(std::move(number));
     });
@@ -107,7 +107,7 @@ void FM_FixPt_Delete(FMX_FixPt* self, FMX_Error* err) {
 void FM_FixPt_AssignInt(FMX_FixPt* self, int32_t value, FMX_Error* err) {
     hostCall(err, [&] {
         HostFixPt& number = host(self);
-        number.value = Decimal::fromInteger(value);
+        number.value.setInteger(value);
     });
 }
 

@@ -1,30 +1,11 @@
-// The live counts of host objects and the value operations that keep a value's text in step
-// with its number.
+// The forms of a text's units (its own, shared, lent) and the value operations that keep a
+// value's text in step with its number.
 #include "host_objects.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace hostsim::detail {
-namespace {
-
-// Process-wide by nature: every object of the host, wherever it was made, is counted here.
-std::array<long, kObjectKindCount> gLiveCounts{};
-
-std::size_t slot(ObjectKind kind) {
-    return static_cast<std::size_t>(kind);
-}
-
-} // namespace
-
-void noteCreated(ObjectKind kind) noexcept {
-    ++gLiveCounts[slot(kind)];
-}
-void noteDestroyed(ObjectKind kind) noexcept {
-    --gLiveCounts[slot(kind)];
-}
-long liveCount(ObjectKind kind) noexcept {
-    return gLiveCounts[slot(kind)];
-}
 
 std::u16string& TextUnits::edit() {
     if (lent_ != nullptr) {
@@ -43,12 +24,21 @@ void TextUnits::assign(std::u16string units) {
     lent_ = nullptr;
 }
 
+void TextUnits::assignAscii(std::string_view ascii) {
+    if (lent_ == nullptr && !shared_ && own_.capacity() >= ascii.size()) {
+        own_.resize(ascii.size());
+        std::copy(ascii.begin(), ascii.end(), own_.begin());
+        return;
+    }
+    assign(std::u16string(ascii.begin(), ascii.end()));
+}
+
 void TextUnits::shareFrom(const TextUnits& source) {
     if (&source == this) {
         return;
     }
-    if (source.lent_ != nullptr) {
-        assign(*source.lent_);
+    if (source.lent_ != nullptr || source.get().size() <= kCopiedUnits) {
+        copy(source.get());
         return;
     }
     if (!source.shared_) {
@@ -57,6 +47,12 @@ void TextUnits::shareFrom(const TextUnits& source) {
     }
     shared_ = source.shared_;
     own_ = std::u16string();
+    lent_ = nullptr;
+}
+
+void TextUnits::copy(const std::u16string& units) {
+    own_ = units; // the one step that may fail, and then it changes nothing
+    shared_.reset();
     lent_ = nullptr;
 }
 
@@ -87,9 +83,8 @@ void HostData::shareText(const HostText& source, std::string localeName) {
 }
 
 void HostData::setNumber(const Decimal& value) {
-    std::u16string units = value.text16();
     Decimal copy = value;
-    text.units.assign(std::move(units));
+    text.units.assignAscii(value.text());
     number = std::move(copy);
     kind = Kind::Number;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hostsim::detail {
@@ -22,9 +23,22 @@ constexpr const char* kDefaultLocaleName = "en_US";
 enum class ObjectKind { Text, Data, DataVect, FixPt, QuadChar, Locale, ExprEnv };
 constexpr std::size_t kObjectKindCount = 7;
 
-void noteCreated(ObjectKind kind) noexcept;
-void noteDestroyed(ObjectKind kind) noexcept;
-long liveCount(ObjectKind kind) noexcept;
+// Process-wide by nature: every object of the host, wherever it was made, is counted here;
+// inline, so that making and releasing an object costs no calls for its count.
+inline std::array<long, kObjectKindCount>& liveCounts() noexcept {
+    static std::array<long, kObjectKindCount> counts{};
+    return counts;
+}
+
+inline void noteCreated(ObjectKind kind) noexcept {
+    ++liveCounts()[static_cast<std::size_t>(kind)];
+}
+inline void noteDestroyed(ObjectKind kind) noexcept {
+    --liveCounts()[static_cast<std::size_t>(kind)];
+}
+inline long liveCount(ObjectKind kind) noexcept {
+    return liveCounts()[static_cast<std::size_t>(kind)];
+}
 
 // Counts every object of its kind from construction (copies included) to destruction.
 template <ObjectKind Kind>
@@ -56,9 +70,16 @@ public:
 
     void assign(std::u16string units);
 
-    // These units become those of source: shared with it, or copied when source only borrows its
-    // units, whose lender outlives the call but not necessarily this text.
+    // These units become the ASCII characters, in the text's own room when it has enough (a
+    // number's text, stored again and again); on failure they are as they were.
+    void assignAscii(std::string_view ascii);
+
+    // These units become those of source: shared with it; or copied when source only borrows its
+    // units, whose lender outlives the call but not necessarily this text, or when they are at
+    // most kCopiedUnits, which cost no more to copy than to share (one allocation either way,
+    // without the shared storage's counts).
     void shareFrom(const TextUnits& source);
+    static constexpr std::size_t kCopiedUnits = 256;
 
     // Borrows units that outlive this text and do not change while it reads them.
     void lend(const std::u16string& units) noexcept;
@@ -67,6 +88,9 @@ public:
     std::u16string take();
 
 private:
+    // These units become a copy of units, in the text's own room when it has enough.
+    void copy(const std::u16string& units);
+
     // Changing the form of a text changes none of its units, so a text that is only read (the
     // source of a share) may take the shared form.
     mutable std::u16string own_;

@@ -2,6 +2,7 @@
 // its name denotes, how ill-formed bytes are read and unwritable characters written, the
 // whole-character limit on writing, the strict reader, and the default-encoding setting.
 #include "codecs.h"
+#include "codecs_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -844,5 +845,85 @@ TEST_P(RoomLeftBeyond, IsNeverTouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySet, RoomLeftBeyond, testing::ValuesIn(kRoomTexts));
+
+} // namespace
+
+namespace {
+
+// A text of up to platform::kShortWriteUnits units is written through a buffer of the codec's
+// own, a longer one in rounds straight into the room. Texts one unit either side of the limit,
+// and at it, of characters of one to four bytes, a surrogate pair, a lone surrogate, a C1
+// control and characters that most sets cannot write, each ending at each of them: at every room
+// both give the whole characters that fit and touch nothing beyond them.
+std::vector<std::u16string> textsAroundTheShortLimit() {
+    const std::u16string kinds[] = {u"\u00E9", u"\u4E2D", u"\U0001F600", u"\u3042", u"\u0080",
+                                    u"\uAC00", u"?",      u"\u05D0",     u"\xD800", u"\u20AC"};
+    std::vector<std::u16string> texts;
+    for (std::size_t length = hostsim::codecs::platform::kShortWriteUnits - 1;
+         length <= hostsim::codecs::platform::kShortWriteUnits + 1; ++length) {
+        for (const std::u16string& last : kinds) {
+            std::u16string text;
+            for (std::size_t k = 0; text.size() + last.size() < length; ++k) {
+                const std::u16string& kind = kinds[k % std::size(kinds)];
+                text += text.size() + kind.size() + last.size() <= length ? kind : u"a";
+            }
+            texts.push_back(text + last);
+        }
+    }
+    return texts;
+}
+
+// The bytes of each room, from 0 to all of them, that the one-code-point-at-a-time reference
+// writes: the prefixes of whole characters.
+std::vector<std::string> referenceAtEveryRoom(int encoding, std::u16string_view text,
+                                              std::size_t mostRoom) {
+    std::vector<std::size_t> ends = {0};
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size();) {
+        const bool pair = i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF &&
+                          text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        const std::size_t units = pair ? 2 : 1;
+        bytes += encode(encoding, text.substr(i, units), kNoLimit);
+        ends.push_back(bytes.size());
+        i += units;
+    }
+    std::vector<std::string> atRoom;
+    std::size_t fitting = 0;
+    for (std::size_t room = 0; room <= mostRoom; ++room) {
+        while (fitting + 1 < ends.size() && ends[fitting + 1] <= room) {
+            ++fitting;
+        }
+        atRoom.push_back(bytes.substr(0, ends[fitting]));
+    }
+    return atRoom;
+}
+
+TEST_F(ConversionControls, WritingAroundTheShortLimitKeepsWholeCharactersAtEveryRoom) {
+    constexpr char kUntouched = '\x5A';
+    const std::vector<std::u16string> texts = textsAroundTheShortLimit();
+    for (int encoding = 0; encoding < kEncodingCount; ++encoding) {
+        for (const std::u16string& text : texts) {
+            const std::string whole = encode(encoding, text, kNoLimit);
+            const std::vector<std::string> reference =
+                referenceAtEveryRoom(encoding, text, whole.size() + 1);
+            EXPECT_EQ(hex(reference.back()), hex(whole));
+            // Chunks of 7 units take even a short text the long way.
+            for (std::size_t chunk : {std::size_t{1} << 28, std::size_t{7}}) {
+                setConversionChunk(chunk);
+                for (std::size_t room = 0; room <= whole.size() + 1; ++room) {
+                    SCOPED_TRACE(std::string(encodingName(encoding)) + " " +
+                                 std::to_string(text.size()) + " units, " + hex(text) + "within " +
+                                 std::to_string(room) + ", chunks of " + std::to_string(chunk));
+                    std::string buffer(whole.size() + 16, kUntouched);
+                    const std::size_t written = encodeInto(encoding, text, buffer.data(), room);
+                    ASSERT_LE(written, room);
+                    EXPECT_EQ(hex(buffer.substr(0, written)), hex(reference[room]));
+                    EXPECT_EQ(buffer.find_first_not_of(kUntouched, written), std::string::npos);
+                }
+            }
+            setConversionChunk(std::size_t{1} << 28);
+        }
+    }
+}
 
 } // namespace

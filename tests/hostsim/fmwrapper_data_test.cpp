@@ -3,6 +3,7 @@
 // cannot have, stored texts independent of the texts they were stored from, the host's numbers,
 // and the settings.
 #include "fmwrapper_test_support.h"
+#include "hostsim/fmwrapper/host_objects.h"
 
 #include <limits>
 
@@ -58,7 +59,8 @@ TEST_F(HostValues, ParametersArriveAsTextsWithTheirLocalesOrAsNumbersInDecimalFo
 
 TEST_F(HostValues, NumberResultsComeBackInTheirDecimalForm) {
     ScopedFunction number(1, u"Number", 1, 1, numberResult);
-    for (const char* decimal : {"-50", "0", "-108", "-32764", "2147483647", "-2147483648"}) {
+    for (const char* decimal : {"-50", "0", "1", "-1", "9", "10", "-9", "-10", "-108", "-32764",
+                                "2147483647", "-2147483648"}) {
         SCOPED_TRACE(decimal);
         const hostsim::Outcome outcome =
             hostsim::callFunction(u"Number", {Value::ofText(fmwtest::widen(decimal))});
@@ -178,6 +180,41 @@ TEST_F(HostValues, ChangingAStoredResultLeavesTheTextItWasStoredFrom) {
         hostsim::callFunction(u"StoreThenEvaluate", {Value::ofText(u"original")});
     EXPECT_EQ(outcome.code, 0) << outcome.message;
     EXPECT_EQ(outcome.value, Value::ofText(u"replaced"));
+}
+
+// Stores a text of its own with the units of parameter 0, then appends to that text, and answers
+// kChangeWentWrong unless its own text then holds the units and the appended piece.
+int16_t storeThenAppend(int16_t, const fmx::ExprEnv&, const fmx::DataVect& parameters,
+                        fmx::Data& result) {
+    const std::u16string units = contents(parameters.AtAsText(0));
+    fmx::TextAutoPtr own;
+    fmwtest::setText(*own, units);
+    result.SetAsText(*own, parameters.At(0).GetLocale());
+    appended(*own, u"!");
+    return contents(*own) == units + u"!" ? 0 : kChangeWentWrong;
+}
+
+// A stored text of up to TextUnits::kCopiedUnits units is a copy, a longer one shares the
+// units: on both sides of the limit, a change to either text leaves the other as it was.
+TEST_F(HostValues, StoredTextsOnBothSidesOfTheCopiedLimitAreIndependent) {
+    ScopedFunction append(1, u"StoreThenAppend", 1, 1, storeThenAppend);
+    ScopedFunction evaluate(2, u"StoreThenEvaluate", 1, 1, storeThenEvaluateIntoResult);
+    constexpr std::size_t kLimit = hostsim::detail::TextUnits::kCopiedUnits;
+    for (std::size_t length : {std::size_t{1}, std::size_t{16}, kLimit, kLimit + 1, 4 * kLimit}) {
+        SCOPED_TRACE(length);
+        std::u16string text;
+        for (std::size_t k = 0; k < length; ++k) {
+            text.push_back(static_cast<char16_t>(u'a' + k % 26));
+        }
+        const hostsim::Outcome appendedTo =
+            hostsim::callFunction(u"StoreThenAppend", {Value::ofText(text, "de_DE")});
+        EXPECT_EQ(appendedTo.code, 0) << appendedTo.message;
+        EXPECT_EQ(appendedTo.value, Value::ofText(text, "de_DE"));
+        const hostsim::Outcome evaluated =
+            hostsim::callFunction(u"StoreThenEvaluate", {Value::ofText(text)});
+        EXPECT_EQ(evaluated.code, 0) << evaluated.message;
+        EXPECT_EQ(evaluated.value, Value::ofText(u"replaced"));
+    }
 }
 
 // The parameters that a caller lends to a call: stored as the result, one outlives the caller's
