@@ -135,6 +135,7 @@ int ReasonForNoString(const unsigned char* bytes, int count, CFStringEncoding en
     return record.failed ? kSBValidityNoMemory : kSBBytesNotValid;
 }
 
+// The answer for the bytes: the default allocator's try, and the reason when it gave no string.
 int Decodes(const unsigned char* bytes, int count, CFStringEncoding encoding) {
     return DecodesWith(kCFAllocatorDefault, bytes, count, encoding)
                ? kSBBytesValid
