@@ -169,10 +169,15 @@ long LiveCoreFoundationStrings() {
 #ifndef _WIN32
 void ExpectNoMemoryFromTheDecoderStep(const std::u16string& function,
                                       const std::vector<hostsim::Value>& parameters) {
-    for (const std::uint64_t first : {1, 2}) {
-        SCOPED_TRACE("failing every allocation from number " + std::to_string(first) + " on");
+    for (const bool allocatorSpared : {false, true}) {
+        SCOPED_TRACE(allocatorSpared ? "failing every allocation but the decoder's allocator"
+                                     : "failing every allocation");
         const long before = hostsim::cf::liveCounts().total();
-        hostsim::cf::failAllocationsFrom(first);
+        if (allocatorSpared) {
+            hostsim::cf::failAllocationsFrom(1, {2});
+        } else {
+            hostsim::cf::failAllocationsFrom(1);
+        }
         const hostsim::Outcome outcome = hostsim::callFunction(function, parameters);
         const std::uint64_t failed = hostsim::cf::failedAllocations();
         hostsim::cf::failAllocationsFrom(0);

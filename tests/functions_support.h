@@ -86,9 +86,10 @@ long LiveCoreFoundationStrings();
 
 #ifndef _WIN32
 // Calls function with parameters whose bytes reach the Mac decoder step, once with every
-// allocation of Core Foundation's default allocator failing and once with every one but the first
-// (the decoder's own allocator) failing: each call must give -108, not the -50 of bytes that are
-// not valid, and leave no Core Foundation object alive.
+// allocation of Core Foundation's default allocator failing and once with every one but the
+// second (the decoder's own allocator, made when its first try gives no string) failing: each
+// call must give -108, not the -50 of bytes that are not valid, and leave no Core Foundation
+// object alive.
 void ExpectNoMemoryFromTheDecoderStep(const std::u16string& function,
                                       const std::vector<hostsim::Value>& parameters);
 #endif

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <set>
 #include <string>
@@ -38,7 +39,7 @@ std::string Hex(const std::string& bytes) {
     return hex;
 }
 
-struct Row {
+struct MemoryCase {
     const char* encoding;
     std::string bytes;
     int valid;
@@ -67,7 +68,7 @@ protected:
 };
 
 TEST_F(AreDataValid, KnowsTheValidAndInvalidSequencesOfEachTestedEncoding) {
-    const Row rows[] = {
+    const MemoryCase rows[] = {
         {"utf8", "\xC3\xA9", 1},
         {"utf8", "plain ascii", 1},
         {"utf8", "\xE2\x82\xAC\xF0\x9F\x98\x80", 1},
@@ -117,7 +118,7 @@ TEST_F(AreDataValid, KnowsTheValidAndInvalidSequencesOfEachTestedEncoding) {
         {"euc-jp", "\x85", 0},
         {"euc-jp", "\x8E\xB1", 1},
     };
-    for (const Row& row : rows) {
+    for (const MemoryCase& row : rows) {
         SCOPED_TRACE(std::string(row.encoding) + ": " + Hex(row.bytes));
         EXPECT_EQ(Valid(row.bytes, Number(row.encoding)), row.valid);
     }
@@ -200,7 +201,7 @@ TEST_F(AreDataValid, ReadsExactlyCountBytes) {
 // bytes read in the encoding, the answer is are_data_valid's, and so for bytes holding a zero
 // byte, which the host may write back whole or not.
 TEST_F(AreDataValid, LeavesTheBytesReadInTheTextItTestsThemWith) {
-    const Row rows[] = {
+    const MemoryCase rows[] = {
         {"utf8", "\xC3\xA9t\xC3\xA9", 1},
         {"utf8", "\xC3", 0},
         {"utf8", std::string("a\0b", 3), 1},
@@ -213,7 +214,7 @@ TEST_F(AreDataValid, LeavesTheBytesReadInTheTextItTestsThemWith) {
         {"windows-1252", "\x81", 1},
         {"default", "caf\xE9", 1},
     };
-    for (const Row& row : rows) {
+    for (const MemoryCase& row : rows) {
         SCOPED_TRACE(std::string(row.encoding) + ": " + Hex(row.bytes));
         const int encoding = Number(row.encoding);
         const auto count = static_cast<int>(row.bytes.size());
@@ -324,12 +325,20 @@ TEST(AreDataDecodable, DecodesWithTheCoreFoundationEncodingOfEachTestedNumber) {
     EXPECT_EQ(tglot_test::LiveCoreFoundationStrings(), strings);
 }
 
-// Memory that Core Foundation cannot get, for the step's allocator or for the string, is told
-// apart from bytes that it cannot decode; are_data_valid raises the out-of-memory exception then.
+// The decoder step's allocations: the string of the first try (1), with the default allocator;
+// when that gives none, the step's own allocator (2) and the string of the second try through it
+// (3). Memory that Core Foundation cannot get, for the step's allocator or for the second try's
+// string, is told apart from bytes that it cannot decode; are_data_valid raises the
+// out-of-memory exception then.
 TEST_F(AreDataValid, TellsMemoryThatRunsOutInTheDecoderStepFromInvalidBytes) {
-    for (const std::uint64_t first : {1, 2}) {
-        SCOPED_TRACE(first);
-        hostsim::cf::failAllocationsFrom(first);
+    struct Shortage {
+        const char* what;
+        std::vector<std::uint64_t> spared;
+    };
+    for (const Shortage& shortage : {Shortage{"no memory at all", {}},
+                                     Shortage{"memory for the step's allocator only", {2}}}) {
+        SCOPED_TRACE(shortage.what);
+        hostsim::cf::failAllocationsFrom(1, shortage.spared);
         EXPECT_EQ(are_data_decodable("\xC3\xA9", 2, 1), kSBValidityNoMemory);
         EXPECT_EQ(are_data_decodable("\xD6\xD0", 2, 14), kSBValidityNoMemory);
         EXPECT_THROW(Valid("\xC3\xA9", Number("utf8")), std::bad_alloc);
@@ -340,6 +349,39 @@ TEST_F(AreDataValid, TellsMemoryThatRunsOutInTheDecoderStepFromInvalidBytes) {
     }
     EXPECT_EQ(are_data_decodable("\xC3", 1, 1), kSBBytesNotValid);
     EXPECT_EQ(are_data_decodable("\xC3\xA9", 2, 1), kSBBytesValid);
+    EXPECT_EQ(hostsim::cf::liveCounts().total(), 0);
+}
+
+// Under a shortage that leaves the decoder step the memory it needs, the answer is that of the
+// bytes: valid bytes whose first try had no memory decode on the second, bytes that are not
+// valid (which a refusal gives no string before any is allocated) are refused on the second, and
+// valid bytes whose first try had its memory need no second one.
+TEST_F(AreDataValid, AnswersForTheBytesWhenTheDecoderStepGetsItsMemory) {
+    struct SparingCase {
+        const char* what;
+        std::string bytes;
+        int encoding;
+        std::uint64_t failFrom;
+        std::vector<std::uint64_t> spared;
+        int answer;
+        std::uint64_t failed;
+    };
+    const SparingCase rows[] = {
+        {"utf8, memory back for the second try", "\xC3\xA9", 1, 1, {2, 3}, kSBBytesValid, 1},
+        {"gb2312, memory back for the second try", "\xD6\xD0", 14, 1, {2, 3}, kSBBytesValid, 1},
+        {"utf8 cut short", "\xC3", 1, 2, {}, kSBBytesNotValid, 0},
+        {"gb2312 cut short", "\xD6", 14, 2, {}, kSBBytesNotValid, 0},
+        {"utf8, memory for the first try", "\xC3\xA9", 1, 2, {}, kSBBytesValid, 0},
+    };
+    for (const SparingCase& row : rows) {
+        SCOPED_TRACE(row.what);
+        hostsim::cf::failAllocationsFrom(row.failFrom, row.spared);
+        EXPECT_EQ(
+            are_data_decodable(row.bytes.data(), static_cast<int>(row.bytes.size()), row.encoding),
+            row.answer);
+        EXPECT_EQ(hostsim::cf::failedAllocations(), row.failed);
+        hostsim::cf::failAllocationsFrom(0);
+    }
     EXPECT_EQ(hostsim::cf::liveCounts().total(), 0);
 }
 

@@ -15,10 +15,17 @@ namespace hostsim::cf {
 namespace {
 
 // The failure control of the default allocator: allocations are numbered from the arming on,
-// and from number `failFrom` on (0: never) each gives NULL.
+// and from number `failFrom` on (0: never) each gives NULL but those whose bit (number - 1) is
+// set in `sparedNumbers`.
 std::atomic<std::uint64_t> failFrom{0};
+std::atomic<std::uint64_t> sparedNumbers{0};
 std::atomic<std::uint64_t> allocationsSinceArmed{0};
 std::atomic<std::uint64_t> failedSinceArmed{0};
+
+bool isSpared(std::uint64_t number) {
+    return number <= kMostSpared &&
+           (sparedNumbers.load(std::memory_order_relaxed) >> (number - 1) & 1U) != 0;
+}
 
 bool defaultAllocationFails() {
     const std::uint64_t from = failFrom.load(std::memory_order_relaxed);
@@ -26,7 +33,7 @@ bool defaultAllocationFails() {
         return false;
     }
     const std::uint64_t number = allocationsSinceArmed.fetch_add(1, std::memory_order_relaxed) + 1;
-    if (number < from) {
+    if (number < from || isSpared(number)) {
         return false;
     }
     failedSinceArmed.fetch_add(1, std::memory_order_relaxed);
@@ -44,9 +51,16 @@ void* defaultReallocate(void* ptr, CFIndex newsize) {
 
 } // namespace
 
-void failAllocationsFrom(std::uint64_t first) {
+void failAllocationsFrom(std::uint64_t first, const std::vector<std::uint64_t>& spared) {
+    std::uint64_t bits = 0;
+    for (const std::uint64_t number : spared) {
+        if (number >= 1 && number <= kMostSpared) {
+            bits |= std::uint64_t{1} << (number - 1);
+        }
+    }
     allocationsSinceArmed.store(0, std::memory_order_relaxed);
     failedSinceArmed.store(0, std::memory_order_relaxed);
+    sparedNumbers.store(bits, std::memory_order_relaxed);
     failFrom.store(first, std::memory_order_relaxed);
 }
 

@@ -1,8 +1,9 @@
 // Constant strings that the compiler lays out itself: clang turns CFSTR("...") into a static
 // object whose first word is the address of __CFConstantStringClassReference, followed by flags,
 // the characters and their count (bytes, or UTF-16 units when the flags say so). The class
-// reference is defined here, and every reference is recognised by it: such an object stands for
-// an immortal string object of the stand-in's, made on its first use and kept with its address.
+// reference is defined here, and objectOf (cf_object.h) recognises every such reference by it:
+// such an object stands for an immortal string object of the stand-in's, made here on its first
+// use and kept with its address.
 // As on the Mac, where the compiler's object is the string, using one never fails for want of
 // memory: its string object takes memory that the allocation failures of the tests do not reach
 // (and retries on the next use, should even that fail).
@@ -11,17 +12,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <mutex>
 #include <new>
 #include <string_view>
 #include <unordered_map>
 
-extern "C" {
-// Only its address matters; the size keeps room for what code may assume of a class object.
-__attribute__((visibility("default"))) void* __CFConstantStringClassReference[12] = {};
-}
+void* __CFConstantStringClassReference[kConstantStringClassWords] = {};
 
 namespace hostsim::cf {
 namespace {
@@ -36,12 +33,6 @@ struct CompiledConstantString {
 
 // The flag of a constant string whose characters are UTF-16 code units, not bytes.
 constexpr UInt32 kUnicodeCharacters = 0x10;
-
-bool isCompiledConstant(CFTypeRef ref) {
-    const void* isa = nullptr;
-    std::memcpy(&isa, ref, sizeof isa);
-    return isa == static_cast<const void*>(__CFConstantStringClassReference);
-}
 
 std::u16string unitsOf(const CompiledConstantString& constant) {
     const auto count = static_cast<std::size_t>(constant.count);
@@ -95,10 +86,7 @@ private:
 
 } // namespace
 
-const Object* objectOf(CFTypeRef ref) {
-    if (ref == nullptr || !isCompiledConstant(ref)) {
-        return static_cast<const Object*>(ref);
-    }
+const Object* compiledConstantObject(CFTypeRef ref) {
     try {
         return CompiledConstants::instance().get(*static_cast<const CompiledConstantString*>(ref));
     } catch (const std::exception&) {

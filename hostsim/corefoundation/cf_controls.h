@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #define TGLOT_CF_CONTROL __attribute__((visibility("default")))
 
@@ -31,10 +32,14 @@ TGLOT_CF_CONTROL std::u16string characters(CFStringRef string);
 
 // Failures of the default allocator (kCFAllocatorDefault, and every allocator made over it): its
 // allocations and reallocations are numbered from this call on, and number `first` and every
-// one after it give NULL; 0 disarms. Each call starts the count again. The strings and
-// allocator objects of the stand-in take their memory from their allocator, so a call that
-// creates one then gives NULL; URLs and bundles take theirs elsewhere and never fail so.
-TGLOT_CF_CONTROL void failAllocationsFrom(std::uint64_t first);
+// one after it give NULL, except the numbers in `spared` (each 1 to kMostSpared), which get
+// their memory, as on a machine where a little memory comes back now and then; 0 disarms. Each
+// call starts the count again. The strings and allocator objects of the stand-in take their
+// memory from their allocator, so a call that creates one then gives NULL; URLs and bundles take
+// theirs elsewhere and never fail so.
+constexpr std::uint64_t kMostSpared = 64;
+TGLOT_CF_CONTROL void failAllocationsFrom(std::uint64_t first,
+                                          const std::vector<std::uint64_t>& spared = {});
 // How many allocations have failed since the last failAllocationsFrom.
 TGLOT_CF_CONTROL std::uint64_t failedAllocations();
 

@@ -9,6 +9,7 @@
 #include <CoreFoundation/CoreFoundation.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -16,6 +17,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+// The class reference of the constant strings that clang lays out for CFSTR; only its address
+// matters, and its size keeps room for what code may assume of a class object.
+constexpr int kConstantStringClassWords = 12;
+extern "C" __attribute__((
+    visibility("default"))) void* __CFConstantStringClassReference[kConstantStringClassWords];
 
 namespace hostsim::cf {
 
@@ -45,9 +52,26 @@ private:
     mutable std::atomic<CFIndex> references_{1};
 };
 
-// The object of a reference, or nullptr for NULL. A constant string that the compiler laid out
-// (cf_constant_string.cpp) stands for a string object of its own, made on first use.
-const Object* objectOf(CFTypeRef ref);
+// The string object that stands for a constant string the compiler laid out
+// (cf_constant_string.cpp), made on its first use; nullptr when there is no memory for it.
+const Object* compiledConstantObject(CFTypeRef ref);
+
+// Whether a reference is such a constant: its first word is the constants' class reference,
+// which no object of the stand-in's begins with.
+inline bool isCompiledConstant(CFTypeRef ref) {
+    const void* isa = nullptr;
+    std::memcpy(&isa, ref, sizeof isa);
+    return isa == static_cast<const void*>(__CFConstantStringClassReference);
+}
+
+// The object of a reference, or nullptr for NULL. Every call that takes a reference asks, so
+// the common answer, the reference itself, is had inline.
+inline const Object* objectOf(CFTypeRef ref) {
+    if (ref == nullptr || !isCompiledConstant(ref)) {
+        return static_cast<const Object*>(ref);
+    }
+    return compiledConstantObject(ref);
+}
 
 // Gives up one reference when it goes: what the stand-in uses to hold objects of its own.
 struct Releaser {

@@ -1,9 +1,12 @@
 // The Mac OS X build's decoder step: Core Foundation's strict decoder reads the bytes in the
 // Core Foundation encoding of the tested number, and a sequence it cannot decode is not valid.
 // The decoded string is only a yes; it is released at once. Called for tested numbers only.
-// Core Foundation gives no string both for bytes it cannot decode and for memory it cannot get,
-// so the decoder works through an allocator of the step's own over the default one, which notes
-// an allocation that fails: then the answer is that memory ran out, not that the bytes are bad.
+// Core Foundation gives no string both for bytes it cannot decode and for memory it cannot get.
+// Bytes are decoded with the default allocator first; only when that gives no string are they
+// decoded again, through an allocator of the step's own over the default one that notes an
+// allocation that fails: then the answer is that memory ran out, not that the bytes are bad. A
+// second try that decodes (memory came back) answers that the bytes are valid, as they are. Valid
+// bytes, the common case, are thus decoded without an allocator of the step's own.
 // Where the encoding lets the bytes be cut between two sequences without reading them from the
 // start (utf8 before any byte that is not a continuation byte, euc-jp and euc-kr after an ASCII
 // byte, which is never part of a longer sequence there), long input is decoded piece by piece,
@@ -93,22 +96,22 @@ void RecordedDeallocate(void* ptr, void* /*info*/) {
     CFAllocatorDeallocate(kCFAllocatorDefault, ptr);
 }
 
-// Whether Core Foundation decodes the bytes through the recording allocator: no external
-// representation, so no byte-order mark is sought. Memory it could not get is its own answer.
-int Decodes(const unsigned char* bytes, int count, CFStringEncoding encoding,
-            CFAllocatorRef allocator, const AllocationRecord& record) {
+// Whether Core Foundation decodes the bytes through the allocator: no external representation,
+// so no byte-order mark is sought.
+bool DecodesWith(CFAllocatorRef allocator, const unsigned char* bytes, int count,
+                 CFStringEncoding encoding) {
     CFStringRef decoded =
         CFStringCreateWithBytes(allocator, bytes, static_cast<CFIndex>(count), encoding, false);
     if (decoded == nullptr) {
-        return record.failed ? kSBValidityNoMemory : kSBBytesNotValid;
+        return false;
     }
     CFRelease(decoded);
-    return kSBBytesValid;
+    return true;
 }
 
-} // namespace
-
-int are_data_decodable_in_pieces(const char* bytes, int count, int encoding, int pieceBytes) {
+// Why Core Foundation gave no string for the bytes: they are decoded again through the
+// recording allocator, and memory it could not get is its own answer.
+int ReasonForNoString(const unsigned char* bytes, int count, CFStringEncoding encoding) {
     AllocationRecord record = {false};
     CFAllocatorContext context = {0,
                                   &record,
@@ -123,16 +126,33 @@ int are_data_decodable_in_pieces(const char* bytes, int count, int encoding, int
     if (allocator == nullptr) {
         return kSBValidityNoMemory;
     }
-    // Each string keeps its own reference to the allocator while it lives.
+    // The string, while it lives, keeps its own reference to the allocator.
+    const bool decodes = DecodesWith(allocator, bytes, count, encoding);
+    CFRelease(allocator);
+    if (decodes) {
+        return kSBBytesValid;
+    }
+    return record.failed ? kSBValidityNoMemory : kSBBytesNotValid;
+}
+
+// The answer for the bytes: the default allocator's try, and the reason when it gave no string.
+int Decodes(const unsigned char* bytes, int count, CFStringEncoding encoding) {
+    return DecodesWith(kCFAllocatorDefault, bytes, count, encoding)
+               ? kSBBytesValid
+               : ReasonForNoString(bytes, count, encoding);
+}
+
+} // namespace
+
+int are_data_decodable_in_pieces(const char* bytes, int count, int encoding, int pieceBytes) {
     const auto* const data = reinterpret_cast<const unsigned char*>(bytes);
     int answer = kSBBytesValid;
     int start = 0;
     do {
         const int end = PieceEnd(data, start, count, encoding, pieceBytes);
-        answer = Decodes(data + start, end - start, FM_encodings[encoding], allocator, record);
+        answer = Decodes(data + start, end - start, FM_encodings[encoding]);
         start = end;
     } while (answer == kSBBytesValid && start < count);
-    CFRelease(allocator);
     return answer;
 }
 

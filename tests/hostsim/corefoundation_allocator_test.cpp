@@ -1,7 +1,7 @@
 // Tests of the Core Foundation stand-in's allocators: an allocator made over a context sees every
 // block of the strings made with it, given back when they go, and its info retained and released;
 // the reallocation rules; and the failure control of the default allocator, under which the calls
-// that make strings give NULL.
+// that make strings give NULL but for the allocations it spares.
 #include <CoreFoundation/CoreFoundation.h>
 
 #include "cf_controls.h"
@@ -98,6 +98,27 @@ TEST(CFAllocator, FailsTheDefaultAllocationsFromTheArmedOneOn) {
     EXPECT_NE(after, nullptr);
     CFRelease(first);
     CFRelease(after);
+    EXPECT_EQ(hostsim::cf::liveCounts().total(), alive);
+}
+
+TEST(CFAllocator, SparesTheNumberedAllocationsAmongTheFailingOnes) {
+    const long alive = hostsim::cf::liveCounts().total();
+    const UInt8 bytes[] = {'a'};
+    const auto make = [&bytes] {
+        return CFStringCreateWithBytes(kCFAllocatorDefault, bytes, 1, kCFStringEncodingUTF8, false);
+    };
+    hostsim::cf::failAllocationsFrom(1, {2, 4});
+    CFStringRef made[5] = {make(), make(), make(), make(), make()};
+    EXPECT_EQ(hostsim::cf::failedAllocations(), 3u);
+    hostsim::cf::failAllocationsFrom(0);
+    EXPECT_EQ(made[0], nullptr);
+    ASSERT_NE(made[1], nullptr);
+    EXPECT_EQ(made[2], nullptr);
+    ASSERT_NE(made[3], nullptr);
+    EXPECT_EQ(made[4], nullptr);
+    EXPECT_EQ(hostsim::cf::characters(made[1]), u"a");
+    CFRelease(made[1]);
+    CFRelease(made[3]);
     EXPECT_EQ(hostsim::cf::liveCounts().total(), alive);
 }
 
