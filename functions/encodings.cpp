@@ -8,6 +8,9 @@
 #include "errors.h"
 #include "text_editing.h"
 
+#include <array>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -65,21 +68,39 @@ constexpr fmx::unichar16 kAsciiCaseOffset = 'a' - 'A';
 // have a buffer of their own.
 constexpr fmx::uint32 kShortName = 64;
 
-// The entry whose ASCII characters are exactly these units, compared in table order; 0 for
-// fewer than two units, the not-found code when no entry matches. The entries are compared as
-// plain ASCII, which is what the host reads them as in encoding 0 under every default setting.
+// The length of each entry, so that a name is compared only with the entries of its length.
+const fmx::uint32* EntryLengths() {
+    static const auto lengths = [] {
+        std::array<fmx::uint32, kSBEncodingCount> of{};
+        for (std::size_t number = 0; number < of.size(); ++number) {
+            of[number] = static_cast<fmx::uint32>(std::strlen(gEncTable[number]));
+        }
+        return of;
+    }();
+    return lengths.data();
+}
+
+// Whether the entry's ASCII characters are exactly the `size` units; compared from the end,
+// where names of one length differ (windows-1250 to windows-1257, iso-8859-1 to iso-8859-9).
+bool SameCharacters(const char* entry, const fmx::unichar16* units, fmx::uint32 size) {
+    for (fmx::uint32 at = size; at-- > 0;) {
+        if (units[at] != static_cast<fmx::unichar16>(static_cast<unsigned char>(entry[at]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The entry whose ASCII characters are exactly these units, in table order; 0 for fewer than
+// two units, the not-found code when no entry matches. The entries are compared as plain ASCII,
+// which is what the host reads them as in encoding 0 under every default setting.
 fmx::int16 MatchEntry(const fmx::unichar16* units, fmx::uint32 size) {
     if (size < 2) {
         return kSBEncodingDefault;
     }
+    const fmx::uint32* lengths = EntryLengths();
     for (fmx::int16 number = 0; number < gEncTableSize; ++number) {
-        const char* entry = gEncTable[number];
-        fmx::uint32 at = 0;
-        while (at < size && entry[at] != '\0' &&
-               units[at] == static_cast<fmx::unichar16>(static_cast<unsigned char>(entry[at]))) {
-            ++at;
-        }
-        if (at == size && entry[at] == '\0') {
+        if (lengths[number] == size && SameCharacters(gEncTable[number], units, size)) {
             return number;
         }
     }
