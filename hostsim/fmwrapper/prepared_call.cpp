@@ -32,7 +32,8 @@ struct PreparedCall::State {
     std::vector<Value> parameters;
     // The registration while it stays registered; once it is gone, the name is looked up again.
     std::weak_ptr<const detail::Registration> registration;
-    // Made for each run and emptied after it; kept, so that its room is made once.
+    // The host's values of the parameters, lending the texts of `parameters`: made once, as the
+    // values that a stored calculation reads exist before it runs.
     detail::HostDataVect parameterList;
     std::optional<detail::HostData> result{std::in_place};
     int16_t code = 0;
@@ -62,10 +63,9 @@ PreparedCall::PreparedCall(std::u16string_view name, std::vector<Value> paramete
         throw std::invalid_argument(utf::toUtf8(registration->name) + " does not take " +
                                     std::to_string(parameters.size()) + " parameters");
     }
-    detail::lendParameters(state_->parameterList, parameters);
-    state_->parameterList.items.clear();
     state_->name = std::u16string(name);
     state_->parameters = std::move(parameters);
+    detail::lendParameters(state_->parameterList, state_->parameters);
     state_->registration = registration;
 }
 
@@ -83,16 +83,12 @@ int16_t PreparedCall::run() {
         }
         s.result.reset();
         s.result.emplace();
-        detail::lendParameters(s.parameterList, s.parameters);
         detail::callRegisteredInto(*registration, s.parameterList, *s.result);
-        s.parameterList.items.clear();
         s.code = 0;
         s.message.clear();
     } catch (const detail::EvaluationFailure& failure) {
-        s.parameterList.items.clear();
         s.fail(failure.code(), failure.what());
     } catch (const std::bad_alloc&) {
-        s.parameterList.items.clear();
         s.fail(code::kOutOfMemory, "Out of memory");
     }
     return s.code;
