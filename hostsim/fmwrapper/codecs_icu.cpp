@@ -315,6 +315,10 @@ private:
     std::size_t maxCharSize_ = 0; // the most bytes of one character, ucnv_getMaxCharSize
     std::unique_ptr<UConverter, ConverterCloser> converter_;
     bool strict_ = false;
+    // Whether the reading side is as reset: ICU resets it itself at the end of a call that read
+    // all its input and was flushed, so a short read after a short read that succeeded needs no
+    // reset of its own; any other reading may leave state behind.
+    bool readingReset_ = true;
     // Working buffers, kept between calls: the units of a read, a piece's bytes and offsets.
     std::vector<UChar> scratch_;
     std::vector<char> pieceBuffer_;
@@ -328,6 +332,7 @@ bool IcuCodec::toUnicode(std::string_view bytes, bool strict, std::u16string& te
         return true;
     }
     strict_ = strict;
+    readingReset_ = false;
     ucnv_resetToUnicode(converter_.get());
     text.reserve(text.size() + bytes.size()); // one unit per byte at most, but for rare mappings
     scratch_.resize(kScratchUnits);
@@ -365,16 +370,19 @@ bool IcuCodec::toUnicode(std::string_view bytes, bool strict, std::u16string& te
 }
 
 // The whole input in one call, flushed: what toUnicode does with a chunk that fits its scratch,
-// but with the room as the scratch and no text to append to.
+// but with the room as the scratch, no text to append to, and no reset where ICU's own stands.
 platform::RoomRead IcuCodec::toUnicodeWithin(std::string_view bytes, bool strict, UChar* out,
                                              std::size_t room) {
     strict_ = strict;
-    ucnv_resetToUnicode(converter_.get());
+    if (!readingReset_) {
+        ucnv_resetToUnicode(converter_.get());
+    }
     UChar* target = out;
     const char* source = bytes.data();
     UErrorCode status = U_ZERO_ERROR;
     ucnv_toUnicode(converter_.get(), &target, out + room, &source, bytes.data() + bytes.size(),
                    nullptr, true, &status);
+    readingReset_ = U_SUCCESS(status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         return {platform::RoomReading::kNoRoom, 0};
     }
