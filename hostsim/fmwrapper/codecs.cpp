@@ -208,17 +208,17 @@ const OutsideGb2312& outsideGb2312() {
 
 // Units just read in gb2312: lenient, each outside GB 2312 becomes U+FFFD; strict, false when
 // there is one.
-bool layGb2312RuleOverRead(std::u16string& out, std::size_t start, bool strict) {
+bool layGb2312RuleOverRead(char16_t* units, std::size_t count, bool strict) {
     const OutsideGb2312& outside = outsideGb2312();
-    if (!outside.holdsAny(out.data() + start, out.size() - start)) {
+    if (!outside.holdsAny(units, count)) {
         return true;
     }
     if (strict) {
         return false;
     }
     std::replace_if(
-        out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
-        [&outside](char16_t unit) { return outside.holds(unit); }, kReplacement);
+        units, units + count, [&outside](char16_t unit) { return outside.holds(unit); },
+        kReplacement);
     return true;
 }
 
@@ -236,7 +236,8 @@ bool readAppend(int concrete, std::string_view bytes, bool strict, std::u16strin
     } else {
         platform::decodeAppend(concrete, bytes, out);
     }
-    return concrete != kGb2312 || layGb2312RuleOverRead(out, start, strict);
+    return concrete != kGb2312 ||
+           layGb2312RuleOverRead(out.data() + start, out.size() - start, strict);
 }
 
 // Writes text in gb2312, each character outside GB 2312 as "?".
@@ -258,7 +259,7 @@ std::size_t encodeGb2312Into(std::u16string_view text, char* out, std::size_t ro
 enum AsciiReading : signed char { kUnknown, kNo, kYes };
 std::array<std::array<AsciiReading, kEncodingCount>, 2> gAsciiReading{};
 
-bool learnAsciiReading(int concrete, bool strict) {
+[[gnu::noinline]] bool learnAsciiReading(int concrete, bool strict) {
     std::string bytes;
     std::u16string units;
     for (unsigned b = 0; b < kAsciiLimit; ++b) {
@@ -328,11 +329,68 @@ void assignWidened(std::string_view ascii, std::u16string& text) {
     text.swap(fresh);
 }
 
-// Reads the bytes as text: the ASCII beginning widened where the set allows it, the rest by
-// the converter.
+// The length of the ASCII beginning that is widened without the converter: none where the set
+// reads some ASCII byte as another unit.
+std::size_t widenedBeginning(int concrete, std::string_view bytes, bool strict) {
+    return gAsciiShortcut && readsAsciiAsItself(concrete, strict) ? asciiPrefix(bytes) : 0;
+}
+
+// Input of at most platform::kShortReadBytes bytes, in one chunk, in a set that the platform
+// serves (a field's bytes, a name) is read into units on the stack and copied once into its text:
+// the ASCII beginning widened, the rest by the converter straight after it. Its text is at most
+// one unit for each byte (but for rare mappings, which take the long way), so twice that is room.
+constexpr std::size_t kShortReadUnits = 2 * platform::kShortReadBytes;
+
+bool isShortRead(int concrete, std::string_view bytes) {
+    return bytes.size() <= platform::kShortReadBytes && bytes.size() <= gConversionChunk &&
+           tableFor(concrete) == nullptr;
+}
+
+// Reads short bytes (isShortRead), whose first `ascii` are widened, into units; kNoRoom where the
+// text would not fit them, and then it is read the long way.
+platform::RoomRead readShort(int concrete, std::string_view bytes, std::size_t ascii, bool strict,
+                             char16_t (&units)[kShortReadUnits]) {
+    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii), units);
+    if (ascii == bytes.size()) {
+        return {platform::RoomReading::kRead, ascii};
+    }
+    char16_t* const rest = units + ascii;
+    const platform::RoomRead platformRead = platform::decodeIntoRoom(
+        concrete, bytes.substr(ascii), strict, rest, kShortReadUnits - ascii);
+    if (platformRead.reading != platform::RoomReading::kRead) {
+        return platformRead;
+    }
+    if (concrete == kGb2312 && !layGb2312RuleOverRead(rest, platformRead.count, strict)) {
+        return {platform::RoomReading::kNotValid, 0};
+    }
+    return {platform::RoomReading::kRead, ascii + platformRead.count};
+}
+
+// Makes text the units: in its own room where that holds them, else in fresh room that takes its
+// place (built whole, with no growing of the text's room), so that a failure changes nothing.
+void assignUnits(const char16_t* units, std::size_t count, std::u16string& text) {
+    if (count <= text.capacity()) {
+        text.assign(units, count);
+        return;
+    }
+    text = std::u16string(units, count);
+}
+
+// Makes out (empty) the bytes read as text: a short input through the stack, a longer one (or one
+// that does not fit there) with the ASCII beginning widened and the rest by the converter.
 bool read(int concrete, std::string_view bytes, bool strict, std::u16string& out) {
-    const std::size_t ascii =
-        gAsciiShortcut && readsAsciiAsItself(concrete, strict) ? asciiPrefix(bytes) : 0;
+    const std::size_t ascii = widenedBeginning(concrete, bytes, strict);
+    if (isShortRead(concrete, bytes)) {
+        char16_t units[kShortReadUnits];
+        const platform::RoomRead shortRead = readShort(concrete, bytes, ascii, strict, units);
+        if (shortRead.reading == platform::RoomReading::kRead) {
+            assignUnits(units, shortRead.count, out);
+            return true;
+        }
+        if (shortRead.reading == platform::RoomReading::kNotValid) {
+            return false;
+        }
+    }
     out.reserve(bytes.size());
     appendWidened(bytes.substr(0, ascii), out);
     return ascii == bytes.size() || readAppend(concrete, bytes.substr(ascii), strict, out);
@@ -376,13 +434,27 @@ std::u16string decode(int encoding, std::string_view bytes) {
     return text;
 }
 
+// ASCII alone is widened into the text's own room, and a short input read into units on the
+// stack is copied into it; both reuse the room, and neither changes the text before its one step
+// that may fail. Other input is read into a text of its own that takes the text's place.
 void decodeInto(int encoding, std::string_view bytes, std::u16string& text) {
     const int concrete = effectiveEncoding(encoding);
-    const bool ascii = concrete >= 0 && gAsciiShortcut && readsAsciiAsItself(concrete, false) &&
-                       asciiPrefix(bytes) == bytes.size();
-    if (ascii) {
+    if (concrete < 0) {
+        text.clear();
+        return;
+    }
+    const std::size_t ascii = widenedBeginning(concrete, bytes, false);
+    if (ascii == bytes.size()) {
         assignWidened(bytes, text);
         return;
+    }
+    if (isShortRead(concrete, bytes)) {
+        char16_t units[kShortReadUnits];
+        const platform::RoomRead shortRead = readShort(concrete, bytes, ascii, false, units);
+        if (shortRead.reading == platform::RoomReading::kRead) {
+            assignUnits(units, shortRead.count, text);
+            return;
+        }
     }
     text = decode(encoding, bytes);
 }

@@ -56,9 +56,10 @@
 //
 // Reading bytes that are all below 0x80 in an encoding that reads each of them as the same code
 // unit widens them without asking the character set's converter; a text's ASCII beginning is
-// read the same way, the rest by the converter. Long input is converted in chunks
-// (setConversionChunk), so a text's length is bounded only by memory and by the host's 32-bit
-// sizes, not by what ICU or a Windows call converts at once.
+// read the same way, the rest by the converter. Short input (platform::kShortReadBytes) is read
+// into units on the stack in one conversion and copied into its text once. Long input is
+// converted in chunks (setConversionChunk), so a text's length is bounded only by memory and by
+// the host's 32-bit sizes, not by what ICU or a Windows call converts at once.
 //
 // Failures: the only exception is std::bad_alloc, when memory runs out. An ICU installation
 // that lacks one of the converters above is a broken build: the first use of that encoding

@@ -278,6 +278,9 @@ public:
 
     // Appends the bytes read to text; strict, false at the first sequence that is not valid.
     bool toUnicode(std::string_view bytes, bool strict, std::u16string& text);
+    // Reads the bytes, within one chunk, into the room at out in one conversion.
+    platform::RoomRead toUnicodeWithin(std::string_view bytes, bool strict, UChar* out,
+                                       std::size_t room);
     std::size_t encodeInto(std::u16string_view text, char* out, std::size_t room);
 
 private:
@@ -312,6 +315,10 @@ private:
     std::size_t maxCharSize_ = 0; // the most bytes of one character, ucnv_getMaxCharSize
     std::unique_ptr<UConverter, ConverterCloser> converter_;
     bool strict_ = false;
+    // Whether the reading side is as reset: ICU resets it itself at the end of a call that read
+    // all its input and was flushed, so a short read after a short read that succeeded needs no
+    // reset of its own; any other reading may leave state behind.
+    bool readingReset_ = true;
     // Working buffers, kept between calls: the units of a read, a piece's bytes and offsets.
     std::vector<UChar> scratch_;
     std::vector<char> pieceBuffer_;
@@ -325,6 +332,7 @@ bool IcuCodec::toUnicode(std::string_view bytes, bool strict, std::u16string& te
         return true;
     }
     strict_ = strict;
+    readingReset_ = false;
     ucnv_resetToUnicode(converter_.get());
     text.reserve(text.size() + bytes.size()); // one unit per byte at most, but for rare mappings
     scratch_.resize(kScratchUnits);
@@ -359,6 +367,36 @@ bool IcuCodec::toUnicode(std::string_view bytes, bool strict, std::u16string& te
         begin = end;
     }
     return true;
+}
+
+// The whole input in one call, flushed: what toUnicode does with a chunk that fits its scratch,
+// but with the room as the scratch, no text to append to, and no reset where ICU's own stands.
+platform::RoomRead IcuCodec::toUnicodeWithin(std::string_view bytes, bool strict, UChar* out,
+                                             std::size_t room) {
+    strict_ = strict;
+    if (!readingReset_) {
+        ucnv_resetToUnicode(converter_.get());
+    }
+    UChar* target = out;
+    const char* source = bytes.data();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(converter_.get(), &target, out + room, &source, bytes.data() + bytes.size(),
+                   nullptr, true, &status);
+    readingReset_ = U_SUCCESS(status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        return {platform::RoomReading::kNoRoom, 0};
+    }
+    const auto count = static_cast<std::size_t>(target - out);
+    if (noC1Bytes_ && !layC1RuleOverRead(out, count, strict)) {
+        return {platform::RoomReading::kNotValid, 0};
+    }
+    if (strict && isIllFormedInput(status)) {
+        return {platform::RoomReading::kNotValid, 0};
+    }
+    if (U_FAILURE(status)) {
+        fail("reading with", name_, status);
+    }
+    return {platform::RoomReading::kRead, count};
 }
 
 std::size_t IcuCodec::worstCaseBytes(std::size_t units) const {
@@ -547,6 +585,11 @@ void decodeAppend(int encoding, std::string_view bytes, std::u16string& out) {
 
 bool decodeStrictAppend(int encoding, std::string_view bytes, std::u16string& out) {
     return icuCodec(encoding).toUnicode(bytes, true, out);
+}
+
+RoomRead decodeIntoRoom(int encoding, std::string_view bytes, bool strict, char16_t* out,
+                        std::size_t room) {
+    return icuCodec(encoding).toUnicodeWithin(bytes, strict, out, room);
 }
 
 std::size_t encodeInto(int encoding, std::u16string_view text, char* out, std::size_t room) {

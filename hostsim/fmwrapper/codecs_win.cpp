@@ -851,6 +851,24 @@ bool decodeStrictAppend(int encoding, std::string_view bytes, std::u16string& ou
     return codePageFor(encoding).decodeStrict(bytes, out);
 }
 
+// The system calls append to a text of their own, copied into the room.
+RoomRead decodeIntoRoom(int encoding, std::string_view bytes, bool strict, char16_t* out,
+                        std::size_t room) {
+    std::u16string text;
+    if (strict) {
+        if (!codePageFor(encoding).decodeStrict(bytes, text)) {
+            return {RoomReading::kNotValid, 0};
+        }
+    } else {
+        codePageFor(encoding).decode(bytes, text);
+    }
+    if (text.size() > room) {
+        return {RoomReading::kNoRoom, 0};
+    }
+    std::copy(text.begin(), text.end(), out);
+    return {RoomReading::kRead, text.size()};
+}
+
 std::size_t encodeInto(int encoding, std::u16string_view text, char* out, std::size_t room) {
     const std::string bytes = codePageFor(encoding).encode(text, room);
     std::copy(bytes.begin(), bytes.end(), out);

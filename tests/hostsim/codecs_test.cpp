@@ -927,3 +927,75 @@ TEST_F(ConversionControls, WritingAroundTheShortLimitKeepsWholeCharactersAtEvery
 }
 
 } // namespace
+
+namespace {
+
+// Input of up to platform::kShortReadBytes bytes in one chunk is read through units on the stack,
+// longer input (or input in more than one chunk) the long way. Inputs one byte either side of the
+// limit, and at it, of ASCII or of the set's own characters, with an ill-formed, truncated, C1 or
+// empty-row sequence at the start and at the end, where the limit cuts it after each of its bytes.
+std::vector<std::string> bytesAroundTheShortLimit(int encoding) {
+    const std::string own =
+        encode(encoding, u"\u00E9\u4E2D\U0001F600\u3042\uAC00\u05D0\u20AC\u00FC", kNoLimit);
+    const std::string sequences[] = {
+        "\x80", "\x8E", "\x8F\xA1\xA1", "\x9F",     "\xC3\xA9",         "\xE4\xB8\xAD",
+        "\xFF", "\xA4", "\xA4\xA2",     "\xAA\xA1", "\xF0\x9F\x98\x80", own.substr(0, 4)};
+    const std::string fillers[] = {std::string(2 * hostsim::codecs::platform::kShortReadBytes, 'q'),
+                                   own + own + own + own + own + own + own + own + own + own};
+    std::vector<std::string> inputs;
+    for (std::size_t length = hostsim::codecs::platform::kShortReadBytes - 1;
+         length <= hostsim::codecs::platform::kShortReadBytes + 1; ++length) {
+        for (const std::string& filler : fillers) {
+            for (const std::string& sequence : sequences) {
+                inputs.push_back((sequence + filler).substr(0, length));
+                for (std::size_t cut = 0; cut < sequence.size(); ++cut) {
+                    std::string input = filler.substr(0, length - sequence.size() + cut);
+                    input += sequence;
+                    input.resize(length, 'q');
+                    inputs.push_back(input);
+                }
+            }
+        }
+    }
+    return inputs;
+}
+
+// What each way of reading gives for the bytes: decode, decodeStrict and decodeInto a text that
+// holds units of its own.
+struct Readings {
+    std::string lenient;
+    std::optional<std::u16string> strict;
+    std::string into;
+};
+
+Readings readingsOf(int encoding, const std::string& bytes) {
+    std::u16string text = u"held";
+    decodeInto(encoding, bytes, text);
+    return {hex(decode(encoding, bytes)), decodeStrict(encoding, bytes), hex(text)};
+}
+
+TEST_F(ConversionControls, ReadingAroundTheShortLimitGivesWhatTheLongWayGives) {
+    for (int encoding = 0; encoding < kEncodingCount; ++encoding) {
+        for (const std::string& bytes : bytesAroundTheShortLimit(encoding)) {
+            for (bool shortcut : {true, false}) {
+                setAsciiShortcut(shortcut);
+                const Readings whole = readingsOf(encoding, bytes);
+                // Chunks shorter than the input take it the long way.
+                for (std::size_t chunk : {bytes.size() - 1, std::size_t{4}}) {
+                    SCOPED_TRACE(std::string(encodingName(encoding)) + " " + hex(bytes) +
+                                 "in chunks of " + std::to_string(chunk) +
+                                 (shortcut ? "" : ", no ASCII shortcut"));
+                    setConversionChunk(chunk);
+                    const Readings chunked = readingsOf(encoding, bytes);
+                    EXPECT_EQ(chunked.lenient, whole.lenient);
+                    EXPECT_EQ(chunked.strict, whole.strict);
+                    EXPECT_EQ(chunked.into, whole.lenient);
+                    EXPECT_EQ(whole.into, whole.lenient);
+                }
+                setConversionChunk(std::size_t{1} << 28);
+            }
+        }
+    }
+}
+
+} // namespace
