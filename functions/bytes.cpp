@@ -30,14 +30,17 @@ constexpr int kByteValues = 256;
 // The digits are ASCII, and utf8 reads ASCII bytes as themselves whatever the default encoding.
 constexpr fmx::int16 kDigitsEncoding = kSBEncodingUtf8;
 
-// The two upper-case digits of every byte value.
+// The two upper-case digits of every byte value, as ASCII bytes and as code units.
 struct HexTable {
     char pairs[kByteValues][kDigitsPerByte];
-    constexpr HexTable() : pairs() {
+    fmx::unichar16 unitPairs[kByteValues][kDigitsPerByte];
+    constexpr HexTable() : pairs(), unitPairs() {
         constexpr char kDigits[] = "0123456789ABCDEF";
         for (int byte = 0; byte < kByteValues; ++byte) {
             pairs[byte][0] = kDigits[static_cast<unsigned>(byte) >> kBitsPerDigit];
             pairs[byte][1] = kDigits[static_cast<unsigned>(byte) & kDigitMask];
+            unitPairs[byte][0] = static_cast<fmx::unichar16>(pairs[byte][0]);
+            unitPairs[byte][1] = static_cast<fmx::unichar16>(pairs[byte][1]);
         }
     }
 };
@@ -61,9 +64,9 @@ void StoreShortPairs(const char* bytes, fmx::uint32 length, const fmx::DataVect&
                      fmx::Data& result) {
     fmx::unichar16 units[kDigitsPerByte * kShortPairBytes];
     for (fmx::uint32 at = 0; at < length; ++at) {
-        const char* pair = kHex.pairs[static_cast<unsigned char>(bytes[at])];
-        units[kDigitsPerByte * at] = static_cast<fmx::unichar16>(pair[0]);
-        units[kDigitsPerByte * at + 1] = static_cast<fmx::unichar16>(pair[1]);
+        std::memcpy(units + kDigitsPerByte * at,
+                    kHex.unitPairs[static_cast<unsigned char>(bytes[at])],
+                    sizeof(kHex.unitPairs[0]));
     }
     SBStoreUnits(units, kDigitsPerByte * length, parameters, result);
 }
