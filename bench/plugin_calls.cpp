@@ -19,28 +19,33 @@ std::shared_ptr<hostsim::PreparedCall> Prepared(std::u16string_view function,
 
 } // namespace
 
+// The result let go before the call ends, as in ValueCall.
 Work TextCall(std::u16string function, std::vector<hostsim::Value> parameters, long expectedUnits) {
     return [call = Prepared(function, std::move(parameters)), expectedUnits] {
-        return call->run() == 0 && call->resultKind() == hostsim::Value::Kind::Text &&
-               static_cast<long>(call->resultText().size()) == expectedUnits;
+        const bool expected = call->run() == 0 &&
+                              call->resultKind() == hostsim::Value::Kind::Text &&
+                              static_cast<long>(call->resultText().size()) == expectedUnits;
+        call->releaseResult();
+        return expected;
     };
 }
 
 // The whole outcome, locale included, is compared after the first run; every run compares the
-// result's kind and units, which is what a later run could change.
+// result's kind and units, which is what a later run could change. Each call lets its result go
+// before it ends, as the baseline's work frees its own, so that neither holds memory while the
+// other runs.
 Work ValueCall(std::u16string function, std::vector<hostsim::Value> parameters,
                hostsim::Value expected) {
     return [call = Prepared(function, std::move(parameters)), expected = std::move(expected),
             first = std::make_shared<bool>(true)] {
-        if (call->run() != 0 || call->resultKind() != expected.kind ||
-            call->resultText() != expected.text) {
-            return false;
-        }
-        if (*first) {
+        bool same = call->run() == 0 && call->resultKind() == expected.kind &&
+                    call->resultText() == expected.text;
+        if (same && *first) {
             *first = false;
-            return call->outcome().value == expected;
+            same = call->outcome().value == expected;
         }
-        return true;
+        call->releaseResult();
+        return same;
     };
 }
 

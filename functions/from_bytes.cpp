@@ -61,6 +61,46 @@ bool IsSeparator(fmx::unichar16 unit) {
     return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
 }
 
+// Reads the bytes that `count` units spell onto the end of bytes; `high` carries the first digit
+// of a pair begun in the units before, and is left so for the units after. False at anything but
+// whole pairs of digits, with separators between them, or at the pair 00. Two digits side by
+// side, as nearly all are, make their byte at once, so that the pairs of a long text take no
+// branch that alternates from one unit to the next.
+bool ReadPairs(const fmx::unichar16* units, fmx::uint32 count, int& high, char* bytes,
+               fmx::uint32& length) {
+    for (fmx::uint32 i = 0; i < count; ++i) {
+        if (high == kNoDigit && i + 1 < count) {
+            const int first = DigitValue(units[i]);
+            const int second = DigitValue(units[i + 1]);
+            if (first != kNoDigit && second != kNoDigit) {
+                const int byte = (first << kBitsPerDigit) | second;
+                if (byte == 0) {
+                    return false;
+                }
+                bytes[length++] = static_cast<char>(byte);
+                ++i;
+                continue;
+            }
+        }
+        const int digit = DigitValue(units[i]);
+        if (digit == kNoDigit) {
+            if (high != kNoDigit || !IsSeparator(units[i])) {
+                return false;
+            }
+        } else if (high == kNoDigit) {
+            high = digit;
+        } else {
+            const int byte = (high << kBitsPerDigit) | digit;
+            if (byte == 0) {
+                return false;
+            }
+            bytes[length++] = static_cast<char>(byte);
+            high = kNoDigit;
+        }
+    }
+    return true;
+}
+
 // Reads the bytes that the hexadecimal text spells into bytes, which holds size / 2 of them;
 // false at anything but whole pairs of digits, with separators between them, or at the pair 00.
 bool ParseHex(const fmx::Text& hex, fmx::uint32 size, char* bytes, fmx::uint32& length) {
@@ -70,22 +110,8 @@ bool ParseHex(const fmx::Text& hex, fmx::uint32 size, char* bytes, fmx::uint32& 
     for (fmx::uint32 at = 0; at < size;) {
         const fmx::uint32 count = std::min(kReadChunkUnits, size - at);
         hex.GetUnicode(units, at, count);
-        for (fmx::uint32 i = 0; i < count; ++i) {
-            const int digit = DigitValue(units[i]);
-            if (digit == kNoDigit) {
-                if (high != kNoDigit || !IsSeparator(units[i])) {
-                    return false;
-                }
-            } else if (high == kNoDigit) {
-                high = digit;
-            } else {
-                const int byte = (high << kBitsPerDigit) | digit;
-                if (byte == 0) {
-                    return false;
-                }
-                bytes[length++] = static_cast<char>(byte);
-                high = kNoDigit;
-            }
+        if (!ReadPairs(units, count, high, bytes, length)) {
+            return false;
         }
         at += count;
     }

@@ -5,6 +5,9 @@
 
 #include "byte_buffers.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr fmx::unichar16 kFirstHighSurrogate = 0xD800;
@@ -19,6 +22,16 @@ bool IsLowSurrogate(fmx::unichar16 unit) {
     return unit >= kFirstLowSurrogate && unit <= kLastLowSurrogate;
 }
 
+// The first unit in which the two pieces differ, `units` when they are equal: compared whole
+// first, as the pieces of a text that comes back are, and unit by unit only where they differ.
+fmx::uint32 FirstDifferingUnit(const fmx::unichar16* one, const fmx::unichar16* other,
+                               fmx::uint32 units) {
+    if (std::memcmp(one, other, units * sizeof(fmx::unichar16)) == 0) {
+        return units;
+    }
+    return static_cast<fmx::uint32>(std::mismatch(one, one + units, other).first - one);
+}
+
 // The index of the first unit in which the two texts differ; the shorter one's length when it
 // is the start of the other, and their length when they are equal.
 fmx::uint32 FirstDifference(const fmx::Text& one, fmx::uint32 oneSize, const fmx::Text& other,
@@ -28,12 +41,12 @@ fmx::uint32 FirstDifference(const fmx::Text& one, fmx::uint32 oneSize, const fmx
     SBForEachPiecePair(one, other, common,
                        [&](fmx::uint32 at, const fmx::unichar16* oneUnits,
                            const fmx::unichar16* otherUnits, fmx::uint32 units) {
-                           const auto differs =
-                               std::mismatch(oneUnits, oneUnits + units, otherUnits).first;
-                           if (differs == oneUnits + units) {
+                           const fmx::uint32 differs =
+                               FirstDifferingUnit(oneUnits, otherUnits, units);
+                           if (differs == units) {
                                return true;
                            }
-                           index = at + static_cast<fmx::uint32>(differs - oneUnits);
+                           index = at + differs;
                            return false;
                        });
     return index;
@@ -100,17 +113,18 @@ bool StretchComesBack(const fmx::Text& text, fmx::uint32 size, const fmx::Text& 
                       fmx::uint32& compared, fmx::uint32& index) {
     const fmx::uint32 backSize = back.GetSize();
     const fmx::uint32 common = std::min(backSize, size - compared);
-    const bool same = SBForEachPiecePairFrom(
-        text, compared, back, 0, common,
-        [&](fmx::uint32 at, const fmx::unichar16* textUnits, const fmx::unichar16* backUnits,
-            fmx::uint32 units) {
-            const auto differs = std::mismatch(textUnits, textUnits + units, backUnits).first;
-            if (differs == textUnits + units) {
-                return true;
-            }
-            index = compared + at + static_cast<fmx::uint32>(differs - textUnits);
-            return false;
-        });
+    const bool same =
+        SBForEachPiecePairFrom(text, compared, back, 0, common,
+                               [&](fmx::uint32 at, const fmx::unichar16* textUnits,
+                                   const fmx::unichar16* backUnits, fmx::uint32 units) {
+                                   const fmx::uint32 differs =
+                                       FirstDifferingUnit(textUnits, backUnits, units);
+                                   if (differs == units) {
+                                       return true;
+                                   }
+                                   index = compared + at + differs;
+                                   return false;
+                               });
     if (!same) {
         return false;
     }

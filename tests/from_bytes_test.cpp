@@ -43,6 +43,39 @@ TEST(TGlotFromBytes, ReadsThePairsInTheEncoding) {
         });
 }
 
+// The pairs are read in chunks of 4096 units: a pair may begin at an odd unit and be cut by a
+// chunk's end, and what it must refuse there it refuses as anywhere else.
+TEST(TGlotFromBytes, ReadsPairsCutByTheChunksOfItsReading) {
+    const auto repeated = [](const char16_t* pair, std::size_t times) {
+        std::u16string text;
+        for (std::size_t i = 0; i < times; ++i) {
+            text += pair;
+        }
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::u16string hex;
+        Value expected;
+    } rows[] = {
+        {"pairs from an odd unit, one cut by the chunk's end", u" " + repeated(u"41", 2100),
+         Text(std::u16string(2100, u'A'))},
+        {"pairs from an even unit", repeated(u"41", 2048) + u"42",
+         Text(repeated(u"A", 2048) + u"B")},
+        {"a blank inside the pair cut by the chunk's end", u" " + repeated(u"41", 2047) + u"4 1",
+         Number("-50")},
+        {"a zero byte cut by the chunk's end", u" " + repeated(u"41", 2047) + u"00", Number("-50")},
+        {"an odd digit left at the end", u" " + repeated(u"41", 2100) + u"4", Number("-50")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const hostsim::Outcome outcome =
+            hostsim::callFunction(u"TGlot_FromBytes", FromBytes(row.hex, u"utf8"));
+        EXPECT_EQ(outcome.code, 0) << outcome.message;
+        EXPECT_EQ(outcome.value, row.expected);
+    }
+}
+
 TEST(TGlotFromBytes, RefusesEveryMalformedPairText) {
     const struct {
         const char* what;

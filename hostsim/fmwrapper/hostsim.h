@@ -103,6 +103,9 @@ public:
     // The last run's outcome, as callFunction gives it; before the first run, code 0 and the
     // empty text.
     Outcome outcome() const;
+    // Lets the last run's result go, as a host lets a field's value go when it is replaced:
+    // afterwards the result is the empty text.
+    void releaseResult();
 
 private:
     struct State;

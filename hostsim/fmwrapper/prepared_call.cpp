@@ -103,6 +103,10 @@ std::u16string_view PreparedCall::resultText() const {
     return state_->result->text.units.get();
 }
 
+void PreparedCall::releaseResult() {
+    state_->result.emplace();
+}
+
 Outcome PreparedCall::outcome() const {
     return Outcome{state_->code, detail::valueOf(*state_->result), state_->message};
 }
