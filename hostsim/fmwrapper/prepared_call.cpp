@@ -81,7 +81,6 @@ int16_t PreparedCall::run() {
             s.fail(code::kUnknownFunction, "Unknown function \"" + utf::toUtf8(s.name) + "\"");
             return s.code;
         }
-        s.result.reset();
         s.result.emplace();
         detail::callRegisteredInto(*registration, s.parameterList, *s.result);
         s.code = 0;
@@ -95,20 +94,24 @@ int16_t PreparedCall::run() {
 }
 
 Value::Kind PreparedCall::resultKind() const {
-    return state_->result->kind == detail::HostData::Kind::Number ? Value::Kind::Number
-                                                                  : Value::Kind::Text;
+    const auto& result = state_->result;
+    return result && result->kind == detail::HostData::Kind::Number ? Value::Kind::Number
+                                                                    : Value::Kind::Text;
 }
 
 std::u16string_view PreparedCall::resultText() const {
-    return state_->result->text.units.get();
+    const auto& result = state_->result;
+    return result ? std::u16string_view(result->text.units.get()) : std::u16string_view();
 }
 
 void PreparedCall::releaseResult() {
-    state_->result.emplace();
+    state_->result.reset();
 }
 
 Outcome PreparedCall::outcome() const {
-    return Outcome{state_->code, detail::valueOf(*state_->result), state_->message};
+    const auto& result = state_->result;
+    return Outcome{state_->code, result ? detail::valueOf(*result) : Value::ofText(u""),
+                   state_->message};
 }
 
 } // namespace hostsim

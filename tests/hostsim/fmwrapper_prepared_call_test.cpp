@@ -1,8 +1,8 @@
 // hostsim::PreparedCall: each run gives what callFunction gives for the same call (texts with
 // their locales, numbers, a handler's code, an escaping exception), runs the handler once with
-// the same parameters every time, refuses at preparation what a call would refuse, and follows
-// the function's registration: gone, the run fails as an unknown function's call; registered
-// again, the run finds it.
+// the same parameters every time, refuses at preparation what a call would refuse, keeps its
+// result until the next run or until it lets it go, and follows the function's registration:
+// gone, the run fails as an unknown function's call; registered again, the run finds it.
 #include "fmwrapper_test_support.h"
 
 #include <optional>
@@ -106,6 +106,21 @@ TEST_F(HostPreparedCall, RefusesAtPreparationWhatACallWouldRefuse) {
                  std::invalid_argument);
     EXPECT_THROW(PreparedCall(u"Subject", {Value::ofNumber("1e5")}), std::invalid_argument);
     EXPECT_EQ(gRuns, 0);
+}
+
+TEST_F(HostPreparedCall, KeepsItsResultUntilItIsLetGo) {
+    ScopedFunction f(1, u"Subject", 1, 1, doubling);
+    PreparedCall call(u"Subject", {Value::ofText(u"ab")});
+    ASSERT_EQ(call.run(), 0);
+    EXPECT_EQ(call.resultText(), u"abab");
+    const long withResult = hostsim::liveObjects().total();
+    call.releaseResult();
+    EXPECT_EQ(hostsim::liveObjects().total(), withResult - 3) << "the value, its text and locale";
+    EXPECT_EQ(call.resultText(), u"");
+    EXPECT_EQ(call.outcome().value, Value::ofText(u""));
+    ASSERT_EQ(call.run(), 0);
+    EXPECT_EQ(call.resultText(), u"abab");
+    EXPECT_EQ(hostsim::liveObjects().total(), withResult);
 }
 
 TEST_F(HostPreparedCall, FollowsTheRegistrationOfItsFunction) {
