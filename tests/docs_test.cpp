@@ -1,6 +1,7 @@
 // The documentation checked against the build: every example of docs/ evaluated by fmxhost and
 // compared with the result it shows, the example form read as docs/README.md describes it, and
 // fmxhost's manual and manual page listing exactly the options of its --help.
+#include "build_name.h"
 #include "docs_examples.h"
 #include "plugin_layout.h"
 #include "subprocess.h"
@@ -22,14 +23,7 @@ using tglot_docs::Block;
 using tglot_docs::Example;
 using tglot_test::Finished;
 
-// The build whose results apply, as the documentation tags them.
-#ifdef _WIN32
-constexpr const char* kBuild = "windows";
-#elif defined(TGLOT_LINUX_SERVER_PLUGIN)
-constexpr const char* kBuild = "linux";
-#else
-constexpr const char* kBuild = "mac";
-#endif
+using tglot_test::kBuild;
 constexpr int kEvaluationFailed = 1;
 
 std::string readText(const fs::path& file) {

@@ -3,6 +3,7 @@
 // plug-in, held to the results committed for this build in docs/platform-probes/. A build whose
 // conversions change fails here; the probe it gave is left in the build folder, from which
 // scripts/platform-probes.py takes it into docs/ together with the guide's table of differences.
+#include "build_name.h"
 #include "functions_support.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,7 @@ using tglot_test::Text;
 
 const bool kLoaded = (tglot_test::LoadPluginFolderForAllTests(), true);
 
-#ifdef _WIN32
-constexpr const char* kBuild = "windows";
-#elif defined(TGLOT_LINUX_SERVER_PLUGIN)
-constexpr const char* kBuild = "linux";
-#else
-constexpr const char* kBuild = "mac";
-#endif
+using tglot_test::kBuild;
 
 constexpr int kFirstNamedEncoding = 1; // number 0, "default", is a host setting, not a build's
 constexpr int kEncodingCount = 37;
