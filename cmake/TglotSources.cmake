@@ -28,6 +28,7 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/byte_buffers.cpp
     ${PROJECT_SOURCE_DIR}/functions/round_trips.cpp
     ${PROJECT_SOURCE_DIR}/functions/encodings.cpp
+    ${PROJECT_SOURCE_DIR}/functions/encoding_lists.cpp
     ${PROJECT_SOURCE_DIR}/functions/validity.cpp
     ${PROJECT_SOURCE_DIR}/functions/transcode.cpp
     ${PROJECT_SOURCE_DIR}/functions/external.cpp

@@ -44,6 +44,7 @@
 #include "repair.h"
 
 #include "byte_buffers.h"
+#include "encoding_lists.h"
 #include "encodings.h"
 #include "plausibility.h"
 #include "plausibility_tables.h"
@@ -108,12 +109,9 @@ bool IsDefaultCandidate(fmx::int16 encoding) {
 }
 
 void AddCandidate(Candidates& candidates, fmx::int16 encoding) {
-    fmx::int16* const end = candidates.encodings + candidates.count;
-    if (std::find(candidates.encodings, end, encoding) == end) {
-        candidates.scored[candidates.count] = IsDefaultCandidate(encoding);
-        candidates.setBits[candidates.count] = SetBitOf(encoding);
-        candidates.encodings[candidates.count++] = encoding;
-    }
+    candidates.scored[candidates.count] = IsDefaultCandidate(encoding);
+    candidates.setBits[candidates.count] = SetBitOf(encoding);
+    candidates.encodings[candidates.count++] = encoding;
 }
 
 void AddDefaultCandidates(Candidates& candidates) {
@@ -126,67 +124,20 @@ void AddDefaultCandidates(Candidates& candidates) {
     }
 }
 
-bool IsLineEnd(fmx::unichar16 unit) {
-    return unit == kCarriageReturn || unit == kLineFeed;
-}
-
-// Adds the encoding that the line of `length` units at `start` of the list names; the
-// not-found code when it names none.
-fmx::int16 AddNamedCandidate(const fmx::Text& list, fmx::uint32 start, fmx::uint32 length,
-                             Candidates& candidates) {
-    fmx::TextAutoPtr name;
-    name->AppendText(list, start, length);
-    const fmx::int16 encoding = SBFindEnc(*name);
-    if (encoding < 0) {
-        return encoding;
-    }
-    AddCandidate(candidates, encoding);
-    return kSBNoError;
-}
-
-// Adds the encodings that the lines of the list name, in their order, skipping lines that hold
-// nothing but blanks; the not-found code at the first line that names none.
-fmx::int16 AddListedCandidates(const fmx::Text& list, Candidates& candidates) {
-    const fmx::uint32 size = list.GetSize();
-    fmx::unichar16 units[kSBPieceUnits];
-    fmx::uint32 lineStart = 0;
-    bool lineHoldsName = false;
-    for (fmx::uint32 at = 0; at < size;) {
-        const fmx::uint32 count = std::min(kSBPieceUnits, size - at);
-        list.GetUnicode(units, at, count);
-        for (fmx::uint32 i = 0; i < count; ++i) {
-            const fmx::uint32 position = at + i;
-            if (!IsLineEnd(units[i])) {
-                lineHoldsName = lineHoldsName || units[i] != kBlank;
-                continue;
-            }
-            if (lineHoldsName) {
-                const fmx::int16 error =
-                    AddNamedCandidate(list, lineStart, position - lineStart, candidates);
-                if (error != kSBNoError) {
-                    return error;
-                }
-            }
-            lineStart = position + 1;
-            lineHoldsName = false;
-        }
-        at += count;
-    }
-    if (!lineHoldsName) {
-        return kSBNoError;
-    }
-    return AddNamedCandidate(list, lineStart, size - lineStart, candidates);
-}
-
 // The candidates that parameter 1 names; none when it names none, and the default ones are then
 // added when a step is first tried (AddDefaultsWhenNoneListed), so that a clean text never looks
 // them up.
 fmx::int16 ReadCandidates(const fmx::DataVect& parameters, Candidates& candidates) {
     candidates.count = 0;
-    if (parameters.Size() > kEncodingsParameter) {
-        return AddListedCandidates(parameters.AtAsText(kEncodingsParameter), candidates);
+    if (parameters.Size() <= kEncodingsParameter) {
+        return kSBNoError;
     }
-    return kSBNoError;
+    SBEncodingList listed{{}, 0};
+    const fmx::int16 error = SBReadEncodingList(parameters.AtAsText(kEncodingsParameter), listed);
+    for (fmx::int16 at = 0; at < listed.count; ++at) {
+        AddCandidate(candidates, listed.encodings[at]);
+    }
+    return error;
 }
 
 void AddDefaultsWhenNoneListed(Candidates& candidates) {
@@ -330,6 +281,10 @@ fmx::int16 RepairPiece(Reading& piece, const Candidates& candidates) {
         std::swap(piece, best);
     }
     return kSBNoError;
+}
+
+bool IsLineEnd(fmx::unichar16 unit) {
+    return unit == kCarriageReturn || unit == kLineFeed;
 }
 
 // The levels at which a text is cut into pieces, each piece repaired alone, when it is not
