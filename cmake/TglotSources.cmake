@@ -37,7 +37,10 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/check.cpp
     ${PROJECT_SOURCE_DIR}/functions/encoding_list.cpp
     ${PROJECT_SOURCE_DIR}/functions/undefined_controls.cpp
+    ${PROJECT_SOURCE_DIR}/functions/single_byte_sets.cpp
+    ${PROJECT_SOURCE_DIR}/functions/single_byte_sets_data.cpp
     ${PROJECT_SOURCE_DIR}/functions/plausibility.cpp
+    ${PROJECT_SOURCE_DIR}/functions/text_model.cpp
     ${CMAKE_CURRENT_BINARY_DIR}/plausibility_tables_data.cpp
     ${PROJECT_SOURCE_DIR}/functions/repair.cpp)
 set(TGLOT_MAC_SOURCES
