@@ -6,9 +6,11 @@
 
 #include "../shell/host/fmx.h"
 
+#include <cstdint>
+
 // How unlikely a text is as real text, in units of 1/16 bit: lower is more plausible. Costs of
 // texts add up: the cost of two texts side by side is about the sum of their costs.
-using SBCost = fmx::int64;
+using SBCost = std::int64_t;
 
 // The cost of the `count` units at `units`; 0 for an empty span. Linear in count; nothing is
 // read beyond count units; a lone surrogate is a character of its own that real text never holds.
