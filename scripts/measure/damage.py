@@ -17,6 +17,7 @@ ALL_HOSTS = ("windows-1252", "x-mac-roman", "utf8")
 MAX_LOST_CHARACTERS = 2
 MIXED_SEPARATORS = (" ", ", ", " – ", ": ", " / ", " - ", "; ")
 PART_KINDS = ("short", "line")
+BEYOND_ASCII_SHARE = 0.8
 LINES_LAYOUTS = ("cr", "tab", "grid")
 
 CASE_CAPS = {                 # cases per language at scale 1 (one-layer: per encoding)
@@ -99,20 +100,28 @@ def _layers(sets, texts, language, cap, depth):
 
 
 def _part_pools(texts):
-    """Clean short fields and lines without line ends or tabs, by split."""
-    pools = {split: [] for split in SPLITS}
-    for clean in texts:
+    """Clean short fields and lines without line ends or tabs, by split: all of them, and
+    those holding a character beyond ASCII (the ones a mis-read changes)."""
+    pools = {split: ([], []) for split in SPLITS}
+    for clean in sorted(texts, key=lambda c: text_hash(c.text, "parts")):
         if clean.kind in PART_KINDS and CR not in clean.text and TAB not in clean.text:
-            pools[clean.split].append(clean)
-    for split in SPLITS:
-        pools[split].sort(key=lambda c: text_hash(c.text, "parts"))
+            every, beyond = pools[clean.split]
+            every.append(clean)
+            if _has_beyond_ascii(clean.text):
+                beyond.append(clean)
     return pools
 
 
-def _draw_parts(pool, rng, count):
-    beyond = [c for c in pool if _has_beyond_ascii(c.text)]
-    source = beyond if len(beyond) >= count else pool
-    return [source[rng.randrange(len(source))] for _ in range(count)] if source else []
+def _draw_parts(pools, rng, count):
+    """`count` parts, most of them beyond ASCII where the language's text has such."""
+    every, beyond = pools
+    if not every:
+        return []
+    parts = []
+    for _ in range(count):
+        source = beyond if beyond and rng.random() < BEYOND_ASCII_SHARE else every
+        parts.append(source[rng.randrange(len(source))])
+    return parts
 
 
 def _mixed(sets, texts, language, cap):
@@ -288,12 +297,12 @@ def repair_cases(sets, clean_texts, scale=1.0):
     cases = []
     for code, texts in by_language.items():
         language = BY_CODE[code]
+        cases += _mixed(sets, texts, language, caps["mixed"])
+        cases += _lines_tabs(sets, texts, language, caps["lines-tabs"])
         texts = [c for c in texts if _has_beyond_ascii(c.text)]
         cases += _one_layer(sets, texts, language, caps["one-layer"])
         cases += _layers(sets, texts, language, caps["two-layers"], 2)
         cases += _layers(sets, texts, language, caps["three-layers"], 3)
-        cases += _mixed(sets, texts, language, caps["mixed"])
-        cases += _lines_tabs(sets, texts, language, caps["lines-tabs"])
         cases += _loss_undefined(sets, texts, language, caps["loss-undefined"])
         cases += _loss_cut(sets, texts, language, caps["loss-cut"])
         cases += _undefined(sets, texts, language, caps["undefined"])

@@ -10,6 +10,7 @@ from multiprocessing import Pool
 
 UCHARDET = "/usr/bin/uchardet"
 UCHARDET_BATCH = 400
+UCHARDET_NO_ANSWER = "unknown"
 POOL_SIZE = 6
 
 # Their names (lower case, without "-" and "_") -> the host's name of the same character set.
@@ -103,7 +104,9 @@ def run_uchardet(blobs, scratch):
             done = subprocess.run([UCHARDET, *paths], capture_output=True, text=True, check=True)
             named = dict(line.rsplit(": ", 1) for line in done.stdout.splitlines()
                          if ": " in line)
-            answers += [named.get(p, "").strip() or None for p in paths]
+            for path in paths:
+                answer = named.get(path, "").strip()
+                answers.append(None if answer in ("", UCHARDET_NO_ANSWER) else answer)
     return answers
 
 

@@ -11,6 +11,7 @@ from repair_eval import CLEAN_KIND
 EXAMPLES_PER_LANGUAGE = 3
 EXAMPLE_WIDTH = 140
 SEVERAL_LAYERS = ("two-layers", "three-layers")
+DOS = "dos"                   # not a default candidate: its cases are counted apart
 SUMMARY_GROUPS = (            # the overall rows: a name and the kinds it adds up
     ("one layer", ("one-layer",)),
     ("several layers", SEVERAL_LAYERS),
@@ -20,6 +21,13 @@ SUMMARY_GROUPS = (            # the overall rows: a name and the kinds it adds u
     ("undefined bytes", ("undefined",)),
     ("Mac host", ("mac-host",)),
 )
+DOS_ROW = "any kind through dos"
+DOS_COLUMN = "through dos"
+
+
+def through_dos(outcome):
+    """True for a case whose damage involves dos (code page 437)."""
+    return DOS in outcome.encodings
 
 
 def percent(hits, total):
@@ -73,10 +81,13 @@ def repair_summary(outcomes_by_host):
         rows["clean texts changed"] = {s: list(_count(g, lambda o: o.changed))
                                        for (s,), g in _by(clean, "split").items()}
         for name, kinds in SUMMARY_GROUPS:
-            group = [o for o in outcomes if o.kind in kinds]
+            group = [o for o in outcomes if o.kind in kinds and not through_dos(o)]
             if group:
                 rows[name] = {s: list(_count(g, _right)) for (s,), g in _by(group, "split").items()}
-        lost = [o for o in outcomes if o.kind in LOSS_KINDS]
+        group = [o for o in outcomes if through_dos(o)]
+        if group:
+            rows[DOS_ROW] = {s: list(_count(g, _right)) for (s,), g in _by(group, "split").items()}
+        lost = [o for o in outcomes if o.kind in LOSS_KINDS and not through_dos(o)]
         if lost:
             rows["loss (partly repaired)"] = {s: list(_count(g, lambda o: o.partly))
                                               for (s,), g in _by(lost, "split").items()}
@@ -109,14 +120,16 @@ def _summary_tables(summary, splits):
 def _per_language(outcomes, splits):
     langs = sorted({o.lang for o in outcomes})
     kinds = [CLEAN_KIND] + [k for k in REPAIR_KINDS if any(o.kind == k for o in outcomes)]
-    groups = _by(outcomes, "lang", "kind", "split")
+    groups = _by([o for o in outcomes if not through_dos(o)], "lang", "kind", "split")
+    dos = _by([o for o in outcomes if through_dos(o)], "lang", "split")
     rows = []
     for lang in langs:
         row = [lang]
-        for kind in kinds:
+        for kind in kinds + [DOS_COLUMN]:
             cells = []
             for split in splits:
-                g = groups.get((lang, kind, split), [])
+                g = dos.get((lang, split), []) if kind == DOS_COLUMN else \
+                    groups.get((lang, kind, split), [])
                 if kind == CLEAN_KIND:
                     hits, total = _count(g, lambda o: o.changed)
                     cells.append(f"{hits}/{total}" if total else "–")
@@ -125,7 +138,7 @@ def _per_language(outcomes, splits):
                     cells.append(percent(hits, total))
             row.append(" · ".join(cells))
         rows.append(row)
-    headers = ["lang"] + ["clean changed" if k == CLEAN_KIND else k for k in kinds]
+    headers = ["lang"] + ["clean changed" if k == CLEAN_KIND else k for k in kinds] + [DOS_COLUMN]
     return table(headers, rows)
 
 
@@ -139,7 +152,7 @@ def _clean_by_kind(outcomes, splits):
 
 
 def _kind_detail(outcomes, splits):
-    groups = _by(outcomes, "kind", "split")
+    groups = _by([o for o in outcomes if not through_dos(o)], "kind", "split")
     rows = []
     for kind in REPAIR_KINDS:
         if not any(k == kind for k, _ in groups):
@@ -206,7 +219,7 @@ def repair_markdown(outcomes_by_host, splits, generation_check):
     for host, outcomes in outcomes_by_host.items():
         parts += ["", f"### Host encoding {host}", "",
                   "Clean texts changed, by kind:", "", _clean_by_kind(outcomes, splits), "",
-                  "Repairs by kind:", "", _kind_detail(outcomes, splits), "",
+                  "Repairs by kind (cases through dos apart):", "", _kind_detail(outcomes, splits), "",
                   "One layer by encoding:", "", _by_encoding(outcomes, splits), "",
                   "By language (clean: changed/total; others: exact; "
                   + " · ".join(splits) + "):", "", _per_language(outcomes, splits), "",

@@ -17,6 +17,7 @@ if os.path.realpath(sys.executable) != os.path.realpath(DEBIAN_PYTHON) \
     # Debian's python3-chardet and python3-charset-normalizer install for Debian's Python.
     os.execv(DEBIAN_PYTHON, [DEBIAN_PYTHON, os.path.abspath(__file__), *sys.argv[1:]])
 
+sys.dont_write_bytecode = True   # no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
