@@ -16,13 +16,13 @@ NBSP = "\u00a0"
 NARROW_NBSP = "\u202f"
 
 KIND_CAPS = {                # texts per language and kind at scale 1
-    "short": 300,
-    "line": 200,
-    "multiline": 80,
-    "paragraph": 60,
-    "typo-lower": 100,
-    "typo-capitalized": 100,
-    "typo-caps": 100,
+    "short": 500,
+    "line": 400,
+    "multiline": 150,
+    "paragraph": 100,
+    "typo-lower": 200,
+    "typo-capitalized": 200,
+    "typo-caps": 200,
 }
 TYPO_KINDS = ("typo-lower", "typo-capitalized", "typo-caps")
 MULTILINE_PARTS = (2, 4)
@@ -37,7 +37,9 @@ TYPO_TEMPLATES = (
     "{w}" + NBSP + "?", "{w}" + NBSP + ";", "{w}" + NARROW_NBSP + "!", "{w}" + NBSP + ": {v}",
     "{w}?", "{w}!", "({w})", "{w}.", "{w}:", "{w}‚ {v}", "‘{w}’", "{w}™", "{w}®", "{w} № {v}",
 )
+UNCASED_SCRIPTS = ("HEBREW", "ARABIC", "THAI", "DEVANAGARI", "HANGUL", "CJK")
 MIN_TYPO_WORD = 2
+MAX_TYPO_WORD = 12           # a CJK "word" between blanks can be a whole sentence
 
 
 @dataclass(frozen=True)
@@ -124,7 +126,7 @@ def _typo_words(raw):
     for text, _ in raw.names + raw.sentences[:2000]:
         for word in text.split():
             word = word.strip(".,;:!?()\"'«»„“”‘’")
-            if len(word) >= MIN_TYPO_WORD and _is_word(word):
+            if MIN_TYPO_WORD <= len(word) <= MAX_TYPO_WORD and _is_word(word):
                 words.add(word)
     ranked = sorted(words, key=lambda w: text_hash(w, "typo-words"))
     beyond_ascii = [w for w in ranked if not w.isascii()]
@@ -141,6 +143,8 @@ def _in_case(text, kind):
 
 
 def _typographic_texts(language, raw, kind, count):
+    if kind != "typo-lower" and language.script in UNCASED_SCRIPTS:
+        return []  # a script without case: only the lower-case kind holds its words
     words = _typo_words(raw)
     if not words:
         return []
@@ -152,7 +156,7 @@ def _typographic_texts(language, raw, kind, count):
         v = words[rng.randrange(len(words))]
         text = _in_case(template.format(w=w, v=v), kind)
         if kind != "typo-lower" and text == _in_case(text, "typo-lower"):
-            continue  # a script without case: only the lower-case kind holds it
+            continue  # a word without case adds nothing to the lower-case kind
         if text not in seen:
             seen.add(text)
             texts.append((text, "typography"))

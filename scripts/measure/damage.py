@@ -21,15 +21,15 @@ BEYOND_ASCII_SHARE = 0.8
 LINES_LAYOUTS = ("cr", "tab", "grid")
 
 CASE_CAPS = {                 # cases per language at scale 1 (one-layer: per encoding)
-    "one-layer": 50,
-    "two-layers": 50,
-    "three-layers": 30,
-    "mixed": 80,
-    "lines-tabs": 80,
-    "loss-undefined": 50,
-    "loss-cut": 40,
-    "undefined": 60,
-    "mac-host": 80,
+    "one-layer": 100,
+    "two-layers": 100,
+    "three-layers": 60,
+    "mixed": 150,
+    "lines-tabs": 150,
+    "loss-undefined": 100,
+    "loss-cut": 80,
+    "undefined": 120,
+    "mac-host": 150,
 }
 REPAIR_KINDS = tuple(CASE_CAPS)
 LOSS_KINDS = ("loss-undefined", "loss-cut")

@@ -13,7 +13,7 @@ DETECT_KIND = {            # the clean kind -> the size class reported
     "line": "line", "multiline": "line",
     "paragraph": "document",
 }
-DETECT_CAPS = {"short": 30, "line": 20, "document": 10}   # per language and encoding, scale 1
+DETECT_CAPS = {"short": 60, "line": 40, "document": 20}   # per language and encoding, scale 1
 TRIES_PER_CASE = 3
 
 

@@ -31,7 +31,11 @@ def through_dos(outcome):
 
 
 def percent(hits, total):
-    return "–" if not total else f"{100.0 * hits / total:.1f} %"
+    """A share in per cent: one decimal, two below 1 % so that a few cases still show."""
+    if not total:
+        return "–"
+    share = 100.0 * hits / total
+    return f"{share:.2f} %" if 0 < share < 1 else f"{share:.1f} %"
 
 
 def figure(hits, total):
@@ -151,6 +155,23 @@ def _clean_by_kind(outcomes, splits):
     return table(["kind of clean text", *[f"changed, {s}" for s in splits]], rows)
 
 
+def _clean_by_language(outcomes, splits):
+    clean = [o for o in outcomes if o.kind == CLEAN_KIND]
+    kinds = sorted({o.source_kind for o in clean})
+    groups = _by(clean, "lang", "source_kind", "split")
+    rows = []
+    for lang in sorted({o.lang for o in clean}):
+        row = [lang]
+        for kind in kinds:
+            cells = []
+            for split in splits:
+                hits, total = _count(groups.get((lang, kind, split), []), lambda o: o.changed)
+                cells.append(f"{hits}/{total}" if total else "–")
+            row.append(" · ".join(cells))
+        rows.append(row)
+    return table(["lang", *kinds], rows)
+
+
 def _kind_detail(outcomes, splits):
     groups = _by([o for o in outcomes if not through_dos(o)], "kind", "split")
     rows = []
@@ -219,6 +240,8 @@ def repair_markdown(outcomes_by_host, splits, generation_check):
     for host, outcomes in outcomes_by_host.items():
         parts += ["", f"### Host encoding {host}", "",
                   "Clean texts changed, by kind:", "", _clean_by_kind(outcomes, splits), "",
+                  "Clean texts changed, by language and kind (changed/total; "
+                  + " · ".join(splits) + "):", "", _clean_by_language(outcomes, splits), "",
                   "Repairs by kind (cases through dos apart):", "", _kind_detail(outcomes, splits), "",
                   "One layer by encoding:", "", _by_encoding(outcomes, splits), "",
                   "By language (clean: changed/total; others: exact; "
