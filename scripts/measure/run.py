@@ -219,4 +219,7 @@ def summary_text(summary, splits):
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except fmxhost.HostError as problem:
+        sys.exit(f"run.py: {problem}")
