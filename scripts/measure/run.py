@@ -28,6 +28,7 @@ import detect_cases      # noqa: E402
 import detect_eval       # noqa: E402
 import fmxhost           # noqa: E402
 import languages         # noqa: E402
+import literals          # noqa: E402
 import packages          # noqa: E402
 import repair_eval       # noqa: E402
 import report            # noqa: E402
@@ -114,20 +115,14 @@ def check_generation(host, cases):
                                              "mac-host")][::GENERATION_SAMPLE_EVERY]
     calculations = []
     for case in sample:
-        calculation = None
-        text = case.answers[0]
+        calculation = literals.literal(case.answers[0])
         for encoding in case.encodings:
-            inner = calculation or repair_literal(text)
-            calculation = f'TGlot_Transcode ( {inner} ; "{encoding}" ; "utf8" )'
+            calculation = literals.call("TGlot_Transcode", calculation,
+                                        literals.literal(encoding), '"utf8"')
         calculations.append(calculation)
     results = host.evaluate(calculations)
     agree = sum(1 for case, got in zip(sample, results) if got == case.input)
     return agree, len(sample)
-
-
-def repair_literal(text):
-    import literals
-    return literals.literal(text)
 
 
 def run_repair(args, hosts, texts, results_folder, splits):
