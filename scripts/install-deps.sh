@@ -4,7 +4,8 @@
 # add that foreign architecture first (32-bit Wine needs i386). Needs root (or sudo).
 #
 #   native   the native build, its tests and the demonstration: compilers, CMake, ICU, Perl's
-#            Encode tables, GoogleTest, Python (the check of the guide's generated table)
+#            Encode tables, GoogleTest, Python (the check of the guide's generated table), mandoc
+#            (reads fmxhost's manual page: mandoc -l docs/fmxhost.1, and checks it)
 #   windows  the Windows builds: mingw-w64 cross compilers (POSIX thread model) and Wine for
 #            both word sizes
 #   release  the release archive and its checks; cmark-gfm renders the guide as Guide.html
@@ -27,7 +28,7 @@ set -euo pipefail
 
 declare -A groups=(
   [native]="cmake ninja-build g++ gcc make pkg-config libicu-dev icu-devtools perl libperl5.36
-            googletest python3"
+            googletest python3 mandoc"
   [windows]="g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
              binutils-mingw-w64-x86-64 wine wine64 wine32:i386"
   [release]="git python3 cmark-gfm=0.29.0.gfm.6-6"
