@@ -625,7 +625,7 @@ TEST_F(FmxhostTest, AFolderOfPluginsOfTheOtherWordSizeNamesThemAndTheirHost) {
             "1\n",
             2,
             "; it holds Probe" + extension + ", Transglot" + extension + ", named as plug-ins of " +
-                hosts + "s: a " + hosts + " loads them\n"}});
+                hosts + "s: a " + hosts + " loads them"}});
 }
 
 // TGlot_External hands the host an External call; --trace shows it, with what came of it.
@@ -689,8 +689,10 @@ TEST_F(FmxhostTest, TraceShowsACallWithLineEndsOnOneLine) {
         "");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "a\"b\\\r\n\t\n");
-    EXPECT_EQ(run.err,
-              "fmxhost: trace: External ( \"Probe_Echo\" ; " + literal + " ) => " + literal + "\n");
+    // One line, ended as standard error ends lines (CR LF on Windows, whose is in text mode).
+    const std::string line =
+        "fmxhost: trace: External ( \"Probe_Echo\" ; " + literal + " ) => " + literal;
+    EXPECT_TRUE(run.err == line + "\n" || run.err == line + "\r\n") << run.err;
 }
 
 // ---- Output formats ----
