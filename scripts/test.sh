@@ -36,8 +36,8 @@ case "${1-}" in
   *) echo "usage: $0 [--dry-run]" >&2; exit 2 ;;
 esac
 
-# Every group, so that working on the code finds its tools too; a group that fails is named in
-# a file of the groups that failed.
+# Every group, so that working on the code finds its tools too; install-deps.sh writes the
+# groups that failed into a file, which gives failed_groups.
 install_everything() {
   local options=(--failed-groups "$failed_groups_file")
   if ((dry_run)); then options+=(--dry-run); fi
@@ -117,7 +117,6 @@ run_step() {
 
 failed_groups_file=$(mktemp)
 trap 'rm -f "$failed_groups_file"' EXIT
-failed_groups=()
 install_everything
 for preset in "${presets[@]}"; do
   run_step "$preset" run_preset "$preset"
