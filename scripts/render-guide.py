@@ -9,8 +9,8 @@ The renderer is cmark-gfm, GitHub's fork of the CommonMark reference implementat
 Debian's packages (the release group of scripts/install-deps.sh pins its version): it reads the
 guide's nested lists and tables as CommonMark and GitHub read them, so that Guide.html and
 Guide.md show the same document, and it gives the same bytes for the same input. The page is
-titled with the guide's first heading ("Korvane Transglot Plug-In <version>: user guide"). cmark-gfm gives
-headings no ids; this script adds them as GitHub names a heading's anchor (lower case, only
+titled with the guide's first heading ("Korvane Transglot Plug-In <version>: user guide").
+cmark-gfm gives headings no ids; this script adds them as GitHub names a heading's anchor (lower case, only
 letters, digits, blanks, hyphens and underscores kept, blanks made hyphens, "-1", "-2", … after
 a repeated one), which is what the guide's own links use.
 """
