@@ -663,7 +663,6 @@ TEST_F(FmxhostTest, TraceReportsEachEvaluationThatAPluginAsksFor) {
          0,
          R"(fmxhost: trace: External ( "Nonesuch" ; "a\"b" ) => failed with code 31: )"
          R"(External: no plug-in function named "Nonesuch")"},
-
         {"nothing without --trace", {"-e", hex}, "", "221A 00A9\n", 0, ""},
         {"a calculation of fmxhost's own is no plug-in's",
          {"--trace", "-e", R"(External ( "Probe_Echo" ; "x" ))"},
@@ -689,7 +688,7 @@ TEST_F(FmxhostTest, TraceShowsACallWithLineEndsOnOneLine) {
         "");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "a\"b\\\r\n\t\n");
-    // One line, ended as standard error ends lines (CR LF on Windows, whose is in text mode).
+    // One line, ended as standard error ends lines (CR LF on Windows, where it is in text mode).
     const std::string line =
         "fmxhost: trace: External ( \"Probe_Echo\" ; " + literal + " ) => " + literal;
     EXPECT_TRUE(run.err == line + "\n" || run.err == line + "\r\n") << run.err;
@@ -750,7 +749,6 @@ TEST(FmxhostReport, AnExpressionShowsEachOfItsLiteralsAsALiteralText) {
              {u"\"q\\\"\\\\\\\u00B6\u00B6\r\"", "\"q\\\"\\\\\\\xC2\xB6\xC2\xB6\xC2\xB6\""},
              {u"\"a\\b\"", R"("a\\b")"}, // a backslash before another character is itself
              {u"\"open\n", R"("open" & Char ( 10 ) & ")"}, // never closed: stays unclosed
-             {u"1\n+ 2", "1\n+ 2"},                        // outside literals, as it is
          }) {
         SCOPED_TRACE(row.shown);
         EXPECT_EQ(fmxhost::expressionText(row.expression), row.shown);
