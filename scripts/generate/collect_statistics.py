@@ -9,15 +9,17 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import headword_lists  # noqa: E402
 import hunspell_words  # noqa: E402
 import model_inputs  # noqa: E402
 import unicode_data  # noqa: E402
-from word_statistics import WordStatistics  # noqa: E402
+from word_statistics import SHORT_WORD_LETTERS, WordStatistics  # noqa: E402
 
 HUNSPELL = os.environ.get("TGLOT_HUNSPELL_DIR", "/usr/share/hunspell")
+FREEDICT = "freedict:"
 
 # Written beside the version in a cached file: a change of what is counted makes the cache stale.
-STATISTICS_FORMAT = "+pairs-of-marks"
+STATISTICS_FORMAT = "+pairs-of-marks+every-short-word"
 
 _characters = None
 
@@ -33,9 +35,12 @@ def _collect(job):
     global _characters
     if _characters is None:
         _characters = unicode_data.Characters()
-    forms = hunspell_words.word_forms(os.path.join(HUNSPELL, name + ".aff"),
-                                      os.path.join(HUNSPELL, name + ".dic"),
-                                      model_inputs.MOST_FORMS)
+    if name.startswith(FREEDICT):
+        forms = headword_lists.headwords(name[len(FREEDICT):])
+    else:
+        forms, _ = hunspell_words.word_forms(os.path.join(HUNSPELL, name + ".aff"),
+                                             os.path.join(HUNSPELL, name + ".dic"),
+                                             model_inputs.MOST_FORMS, is_short)
     statistics = WordStatistics()
     for form in forms:
         statistics.add_form(form, _characters)
@@ -45,6 +50,11 @@ def _collect(job):
         json.dump(data, out, ensure_ascii=False)
     os.replace(path + ".new", path)
     return language, f"{statistics.forms} forms, {statistics.words} words"
+
+
+def is_short(form):
+    """Whether a form is a short word whole, which the lexicon takes from every stem."""
+    return len(form) <= SHORT_WORD_LETTERS and form.isalpha()
 
 
 def collect(cache, jobs):

@@ -225,17 +225,22 @@ def _split_entry(entry):
         return entry[:slash].replace("\\/", "/"), entry[slash + 1:]
 
 
-def word_forms(aff_path, dic_path, most_forms):
-    """The distinct word forms of the dictionary, about `most_forms` of them at most: the stems are
-    taken in the order of a hash of each, so that a dictionary too large to take whole gives the
-    forms of a fixed sample of its stems, the same in every run."""
+def word_forms(aff_path, dic_path, most_forms, is_short):
+    """The distinct word forms of the dictionary: about `most_forms` of them at most, and besides
+    them every form for which is_short(form) holds. The stems are taken in the order of a hash of
+    each, so that a dictionary too large to take whole gives the forms of a fixed sample of its
+    stems, the same in every run, and still every short word of all its stems."""
     dictionary = Dictionary(aff_path, dic_path)
-    seen = set()
+    sampled, short = set(), set()
     stems = sorted(dictionary.stems, key=lambda stem: (zlib.crc32(stem[0].encode("utf-8")), stem[0]))
     for word, flags in stems:
+        full = len(sampled) >= most_forms
         for form in dictionary.forms(word, flags):
-            seen.add(dictionary.output(form))
-        if len(seen) >= most_forms:
-            break
-    seen.discard("")
-    return sorted(seen)
+            form = dictionary.output(form)
+            if is_short(form):
+                short.add(form)
+            elif not full:
+                sampled.add(form)
+    sampled.discard("")
+    short.discard("")
+    return sorted(sampled | short), sorted(short)

@@ -3,8 +3,15 @@ which version, and which languages each model of the plug-in is estimated from. 
 here is what regenerating the model for a new package means; scripts/install-deps.sh's model
 group installs exactly these."""
 
-# Debian package, its version, the dictionary's file name in /usr/share/hunspell.
+# Debian package, its version, the dictionary's file name in /usr/share/hunspell, or for a
+# language that no hunspell dictionary covers, "freedict:" and the language pair of a freedict
+# translation dictionary, whose headwords are the list.
 DICTIONARIES = {
+    "cy": ("dict-freedict-cym-eng", "2022.04.21-1", "freedict:cym-eng"),
+    "fi": ("dict-freedict-fin-eng", "2022.12.07-2", "freedict:fin-eng"),
+    "ga": ("myspell-ga", "2.0-27.1", "ga_IE"),
+    "mk": ("dict-freedict-mkd-bul", "2022.04.21-1", "freedict:mkd-bul"),
+    "sq": ("myspell-sq", "1.6.4-1.2", "sq_AL"),
     "af": ("hunspell-af", "1:7.5.0-1", "af_ZA"),
     "ar": ("hunspell-ar", "3.2-1.2", "ar"),
     "be": ("hunspell-be", "0.53-3.1", "be_BY"),
@@ -64,13 +71,15 @@ MOST_FORMS = 3_000_000
 # Brazil's spelling, the Serbo-Croatian Latin lists).
 MODELS = [
     ("af", ["af"]), ("ca", ["ca"]), ("cs", ["cs"]), ("da", ["da"]), ("de", ["de"]),
-    ("en", ["en"]), ("es", ["es"]), ("et", ["et"]), ("eu", ["eu"]), ("fo", ["fo"]),
+    ("cy", ["cy"]), ("en", ["en"]), ("es", ["es"]), ("et", ["et"]), ("eu", ["eu"]),
+    ("fi", ["fi"]), ("fo", ["fo"]), ("ga", ["ga"]),
     ("fr", ["fr"]), ("gl", ["gl"]), ("hr", ["hr", "bs", "sr-latn"]), ("hu", ["hu"]),
     ("id", ["id"]), ("is", ["is"]), ("it", ["it"]), ("lt", ["lt"]), ("lv", ["lv"]),
     ("no", ["nb", "nn"]), ("nl", ["nl"]), ("pl", ["pl"]), ("pt", ["pt-pt", "pt-br"]),
-    ("ro", ["ro"]), ("sk", ["sk"]), ("sl", ["sl"]), ("sv", ["sv"]), ("tr", ["tr"]),
+    ("ro", ["ro"]), ("sk", ["sk"]), ("sl", ["sl"]), ("sq", ["sq"]), ("sv", ["sv"]),
+    ("tr", ["tr"]),
     ("vi", ["vi"]),
-    ("be", ["be"]), ("bg", ["bg"]), ("kk", ["kk"]), ("mn", ["mn"]), ("ru", ["ru"]),
+    ("be", ["be"]), ("bg", ["bg"]), ("kk", ["kk"]), ("mk", ["mk"]), ("mn", ["mn"]), ("ru", ["ru"]),
     ("sr", ["sr"]), ("uk", ["uk"]),
     ("el", ["el"]), ("he", ["he"]), ("ar", ["ar"]), ("th", ["th"]), ("hi", ["hi"]),
     ("ko", ["ko"]),
