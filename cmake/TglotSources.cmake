@@ -33,6 +33,7 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/transcode.cpp
     ${PROJECT_SOURCE_DIR}/functions/external.cpp
     ${PROJECT_SOURCE_DIR}/functions/bytes.cpp
+    ${PROJECT_SOURCE_DIR}/functions/hex_pairs.cpp
     ${PROJECT_SOURCE_DIR}/functions/from_bytes.cpp
     ${PROJECT_SOURCE_DIR}/functions/check.cpp
     ${PROJECT_SOURCE_DIR}/functions/encoding_list.cpp
