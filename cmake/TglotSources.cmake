@@ -43,7 +43,9 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/plausibility.cpp
     ${PROJECT_SOURCE_DIR}/functions/text_model.cpp
     ${CMAKE_CURRENT_BINARY_DIR}/plausibility_tables_data.cpp
-    ${PROJECT_SOURCE_DIR}/functions/repair.cpp)
+    ${PROJECT_SOURCE_DIR}/functions/repair.cpp
+    ${PROJECT_SOURCE_DIR}/functions/sequence_forms.cpp
+    ${PROJECT_SOURCE_DIR}/functions/detect.cpp)
 set(TGLOT_MAC_SOURCES
     ${PROJECT_SOURCE_DIR}/platform/mac/mac_strings.cpp
     ${PROJECT_SOURCE_DIR}/platform/mac/platform_name.cpp
