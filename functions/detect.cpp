@@ -3,16 +3,17 @@
 // (hex_pairs.h). A candidate reads the bytes validly: in utf8 and the Japanese, Korean and
 // Chinese encodings, when they are made of the encoding's sequences (sequence_forms.h) and pass
 // the validity test, which reads them through the host; in a single-byte set, when none of them
-// is a byte that the set leaves undefined (single_byte_sets.h), or else when no candidate at all
-// reads them validly, since the host reads an undefined byte as U+FFFD where it reads nothing
-// else wrong; in "default", the host's own encoding, whose character set only the host knows,
-// when the host reads them and writes them back as the same bytes. Of the candidates that read
-// the bytes validly, the answer is the one whose reading SBTextCost (text_model.h) finds most
-// plausible, the earlier candidate on a tie; a single-byte set's reading is made from its table,
-// the others' by the host. Two rules come first: bytes of ASCII alone, and bytes that begin with
-// a UTF-8 byte order mark (EF BB BF) and read validly in utf8, answer utf8 whenever utf8 is a
-// candidate; when it is not, they are judged as any others. Bytes that no candidate reads validly
-// answer the empty text.
+// is a byte that the set leaves undefined (single_byte_sets.h; its table holds one code unit a
+// byte, so a byte that the host reads as several, x-mac-hebrew's 81, C0 and DE, counts as
+// undefined too), or else, when no candidate at all reads them so, with U+FFFD for such a byte as
+// the host reads it; in "default", the host's own encoding, whose character set only the host
+// knows, when the host reads them and writes them back as the same bytes. Of the candidates that
+// read the bytes validly, the answer is the one whose reading SBTextCost (text_model.h) finds
+// most plausible, the earlier candidate on a tie; a single-byte set's reading is made from its
+// table, the others' by the host. Two rules come first: bytes of ASCII alone, and bytes that
+// begin with a UTF-8 byte order mark (EF BB BF) and read validly in utf8, answer utf8 whenever
+// utf8 is a candidate; when it is not, they are judged as any others. Bytes that no candidate
+// reads validly answer the empty text.
 // The candidates are the lines of parameter 1, read by SBReadEncodingList: one name a line, CR,
 // LF or CR LF between, letter case and blanks around a name ignored, a one-character line
 // "default", lines of blanks skipped, a name given twice tried once, at its first line. Without
