@@ -212,18 +212,31 @@ fmx::int16 CostOfText(const fmx::Text& text, UnitRoom& room, SBCost& cost) {
 }
 
 // The bytes read in the single-byte set from its table, one unit a byte, U+FFFD for a byte that
-// the set leaves undefined, as the host reads it.
+// the set leaves undefined, as the host reads it: through a table of every byte value made first,
+// so that each byte costs one look-up.
 void ReadInSet(const unsigned char* bytes, fmx::uint32 length, int set, fmx::unichar16* units) {
-    const fmx::uint16* const read = kSBHighBytesRead[set];
+    constexpr int kByteValues = 256;
+    fmx::unichar16 read[kByteValues];
+    for (int byte = 0; byte < kFirstHighByte; ++byte) {
+        read[byte] = static_cast<fmx::unichar16>(byte);
+    }
+    for (int byte = 0; byte < kSBHighByteCount; ++byte) {
+        const fmx::uint16 unit = kSBHighBytesRead[set][byte];
+        read[kFirstHighByte + byte] = unit != 0 ? unit : kReplacementCharacter;
+    }
     for (fmx::uint32 at = 0; at < length; ++at) {
-        const unsigned char byte = bytes[at];
-        if (byte < kFirstHighByte) {
-            units[at] = byte;
-        } else {
-            const fmx::uint16 unit = read[byte - kFirstHighByte];
-            units[at] = unit != 0 ? unit : kReplacementCharacter;
+        units[at] = read[bytes[at]];
+    }
+}
+
+// Whether two single-byte sets read every one of the bytes alike, and so read them as one text.
+bool ReadAlike(int set, int other, const HighBytes& high) {
+    for (int byte = 0; byte < kSBHighByteCount; ++byte) {
+        if (high.held[byte] && kSBHighBytesRead[set][byte] != kSBHighBytesRead[other][byte]) {
+            return false;
         }
     }
+    return true;
 }
 
 // The host's verdict on a candidate that the first pass left to it, the text holding what it
@@ -238,10 +251,12 @@ int AskHost(fmx::Text& text, const unsigned char* bytes, fmx::uint32 length, fmx
 }
 
 // The readers among the candidates, in their order: the host asked about each candidate that
-// the first pass left to it, its reading scored at once; the single-byte sets that read every
-// byte, and when there are no readers so far, those that leave some undefined, to be scored.
+// the first pass left to it, its reading scored at once when `score` (there is more than one
+// candidate); the single-byte sets that read every byte, and when there are no readers so far,
+// those that leave some undefined, to be scored.
 fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const HighBytes& high,
-                       const SBEncodingList& candidates, UnitRoom& room, Readers& readers) {
+                       const SBEncodingList& candidates, bool score, UnitRoom& room,
+                       Readers& readers) {
     Standing standings[kSBEncodingCount];
     fmx::TextAutoPtr text;
     for (fmx::int16 at = 0; at < candidates.count; ++at) {
@@ -249,20 +264,25 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hig
         standings[at] = FirstPass(encoding, bytes, length, high);
         if (standings[at] == Standing::ReadsThem) {
             AddReader(readers, encoding, SBSingleByteSetOf(encoding), 0);
-        } else if (standings[at] == Standing::AskTheHost) {
-            const int validity = AskHost(*text, bytes, length, encoding);
-            if (validity == kSBValidityNoMemory) {
-                return kSBErrNoBuffer;
-            }
-            SBCost cost = 0;
-            if (validity == kSBBytesValid) {
-                const fmx::int16 error = CostOfText(*text, room, cost);
-                if (error != kSBNoError) {
-                    return error;
-                }
-                AddReader(readers, encoding, -1, cost);
+        }
+        if (standings[at] != Standing::AskTheHost) {
+            continue;
+        }
+        const int validity = AskHost(*text, bytes, length, encoding);
+        if (validity == kSBValidityNoMemory) {
+            return kSBErrNoBuffer;
+        }
+        if (validity != kSBBytesValid) {
+            continue;
+        }
+        SBCost cost = 0;
+        if (score) {
+            const fmx::int16 error = CostOfText(*text, room, cost);
+            if (error != kSBNoError) {
+                return error;
             }
         }
+        AddReader(readers, encoding, -1, cost);
     }
     for (fmx::int16 at = 0; readers.count == 0 && at < candidates.count; ++at) {
         if (standings[at] == Standing::Undefined) {
@@ -273,12 +293,21 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hig
     return kSBNoError;
 }
 
-// Scores the single-byte readers' readings, made from their tables.
-fmx::int16 ScoreSingleByteReaders(const unsigned char* bytes, fmx::uint32 length, UnitRoom& room,
-                                  Readers& readers) {
+// Scores the single-byte readers' readings, made from their tables; a reading that an earlier
+// reader makes too has its cost already.
+fmx::int16 ScoreSingleByteReaders(const unsigned char* bytes, fmx::uint32 length,
+                                  const HighBytes& high, UnitRoom& room, Readers& readers) {
     for (fmx::int16 at = 0; at < readers.count; ++at) {
         Reader& reader = readers.readers[at];
         if (reader.set < 0) {
+            continue;
+        }
+        const Reader* const alike =
+            std::find_if(readers.readers, &reader, [&](const Reader& earlier) {
+                return earlier.set >= 0 && ReadAlike(reader.set, earlier.set, high);
+            });
+        if (alike != &reader) {
+            reader.cost = alike->cost;
             continue;
         }
         if (!MakeRoom(room, length)) {
@@ -305,7 +334,8 @@ void Rank(bool prefersUtf8, Readers& readers) {
 }
 
 // The readers of the bytes, ranked; for the name, only the first. The name of ASCII bytes among
-// candidates that hold utf8 is known before any host call, and a lone reader needs no score.
+// candidates that hold utf8 is known before any host call, and a lone candidate or reader needs
+// no score.
 fmx::int16 Judge(const unsigned char* bytes, fmx::uint32 length, const SBEncodingList& candidates,
                  Form form, Readers& readers) {
     HighBytes high;
@@ -315,9 +345,10 @@ fmx::int16 Judge(const unsigned char* bytes, fmx::uint32 length, const SBEncodin
         return kSBNoError;
     }
     UnitRoom room;
-    fmx::int16 error = FindReaders(bytes, length, high, candidates, room, readers);
-    if (error == kSBNoError && (form == Form::Ranked || readers.count > 1)) {
-        error = ScoreSingleByteReaders(bytes, length, room, readers);
+    fmx::int16 error =
+        FindReaders(bytes, length, high, candidates, candidates.count > 1, room, readers);
+    if (error == kSBNoError && readers.count > 1) {
+        error = ScoreSingleByteReaders(bytes, length, high, room, readers);
     }
     if (error != kSBNoError) {
         return error;
