@@ -11,7 +11,8 @@ namespace tglot_bench {
 
 namespace {
 
-// The call made once as the host makes a stored calculation's, shared by the copies of the work.
+// The call prepared once as the host prepares a calculation's, shared by the copies of the work;
+// each run makes its parameter values afresh.
 std::shared_ptr<hostsim::PreparedCall> Prepared(std::u16string_view function,
                                                 std::vector<hostsim::Value> parameters) {
     return std::make_shared<hostsim::PreparedCall>(function, std::move(parameters));

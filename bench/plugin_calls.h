@@ -17,9 +17,10 @@
 
 namespace tglot_bench {
 
-// A call of the registered function with these parameters, as a stored calculation makes it
-// (hostsim::PreparedCall: the function found and the parameters made once, each call one
-// evaluation); the work fails unless the outcome is a text of `expectedUnits` code units.
+// A call of the registered function with these parameters, as a host evaluating a calculation
+// for each record makes it (hostsim::PreparedCall: the function found once, each call one
+// evaluation with its parameter values made afresh); the work fails unless the outcome is a text
+// of `expectedUnits` code units.
 Work TextCall(std::u16string function, std::vector<hostsim::Value> parameters, long expectedUnits);
 
 // The same, failing unless the outcome is exactly `expected` (kind, text and locale).

@@ -1,17 +1,25 @@
 # The host's Linux server build of a plug-in: <name>.fmx in the build's plug-in folder, an ELF
 # shared object that the server opens with dlopen.
 #
-# How the FM_ functions are found. The plug-in names no host library: it has no DT_NEEDED entry
-# for libFMWrapper.so, and its FM_ symbols stay undefined until the dynamic loader resolves them,
-# at load, from the libraries already in the process's global scope. The host's processes are
-# linked against libFMWrapper.so themselves, so it is always there, wherever the server keeps it.
-# A needed entry would make the loader look for the library by name, through the plug-in's
-# RUNPATH and the system's paths, whenever the name does not match the copy the process already
-# has; where that search fails, the plug-in is refused with "libFMWrapper.so: cannot open shared
-# object file", and a RUNPATH such as $ORIGIN/../lib holds only on servers laid out as it
-# assumes. The price: a host that opens libFMWrapper.so RTLD_LOCAL (no server does) leaves the
-# symbols unresolved and dlopen refuses the plug-in, naming the first FM_ symbol. The stand-in
-# host's tests load the plug-in both ways (tests/linux/host_library_test.cpp).
+# How the FM_ functions are found. The plug-in names no host library (no DT_NEEDED entry for
+# libFMWrapper.so, no search path) and leaves no FM_ symbol undefined: it defines the FM_ names
+# itself (platform/linux/host_forwarders.cpp), and when the host initialises it, it finds the
+# host's functions in the process: in the global scope, else in libFMWrapper.so already loaded
+# whatever its visibility or folder, else in any loaded object that holds them all
+# (platform/linux/host_binding.cpp). Where they are nowhere it refuses to initialise, and every
+# forwarder fails its call without calling anything. A needed entry would make the loader look
+# for the library by name, through a RUNPATH and the system's paths, wherever the process's copy
+# does not match that name, and refuse the plug-in when that search fails ("libFMWrapper.so:
+# cannot open shared object file"); undefined FM_ symbols would leave the plug-in's fate to the
+# host's dlopen flags (refused with RTLD_NOW, loaded and then ending the process at its first
+# call with RTLD_LAZY) wherever the library is not in the global scope. The plug-in is bound at
+# load (-z now: nothing is left to resolve on a first call), and its link fails on any symbol
+# that neither its own code nor glibc defines (-z defs). The stand-in host's tests load it with
+# both flags and the host library global, local, elsewhere, renamed and absent
+# (tests/linux/host_library_test.cpp).
+#
+# The file is stripped of its symbol table (-s), as the DLLs are; its build ID stays, so that a
+# crash report still names the build.
 #
 # The C++ runtime and libgcc are linked in statically, so that the only needed libraries are
 # glibc's; a version script exports FMExternCallProc alone.
@@ -82,7 +90,7 @@ function(tglot_linux_plugin target)
   # Written only when its text changes, so that configuring again relinks nothing.
   file(CONFIGURE OUTPUT ${exports} CONTENT "{\n  global: FMExternCallProc;\n  local: *;\n};\n")
   target_link_options(${target} PRIVATE -Wl,--version-script=${exports} -static-libstdc++
-                      -static-libgcc -Wl,--as-needed)
+                      -static-libgcc -Wl,--as-needed -Wl,-z,now -Wl,-z,defs -s)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${exports})
   if(TGLOT_LINUX_SYSROOT)
     set_target_properties(${target} PROPERTIES CXX_LINKER_LAUNCHER "${TGLOT_LINUX_LAUNCHER}")

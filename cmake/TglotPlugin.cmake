@@ -50,9 +50,15 @@ target_link_libraries(transglot_objects PUBLIC FMWrapper ${TGLOT_PLATFORM_LIBS})
 
 add_library(Transglot MODULE $<TARGET_OBJECTS:transglot_objects>)
 if(TGLOT_PLATFORM STREQUAL "linux")
-  # The host functions come from the host process at load time: no link to libFMWrapper.
+  # The host functions are found in the host process when it initialises the plug-in: no link
+  # to libFMWrapper, the forwarders of the FM_ names in the module itself.
   target_include_directories(transglot_objects PUBLIC ${TGLOT_GENERATED_DIR})
+  target_link_libraries(transglot_objects PUBLIC ${CMAKE_DL_LIBS})
   tglot_linux_objects(transglot_objects)
+  target_sources(Transglot PRIVATE ${TGLOT_LINUX_MODULE_SOURCES})
+  tglot_warnings(Transglot)
+  tglot_linux_objects(Transglot)
+  target_link_libraries(Transglot PRIVATE ${CMAKE_DL_LIBS})
   tglot_linux_plugin(Transglot NAME Transglot)
   return()
 endif()

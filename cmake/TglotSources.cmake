@@ -4,7 +4,8 @@
 # path compiles (Core Foundation loaders and the decoder step: against the stand-in on Linux,
 # the system's framework for a Mac), what only the Windows builds compile (LoadStringW
 # loaders, string table and version resource), and what only the Linux server build compiles
-# (its strings compiled in, generated from the string table: TglotLinuxPlugin.cmake). One of the
+# (its strings compiled in, generated from the string table: TglotLinuxPlugin.cmake; the binding
+# of the host's functions, and their forwarders in the module alone). One of the
 # shared sources is generated: the plausibility score's character data, from Perl's Unicode and
 # Encode data.
 find_package(Perl REQUIRED)
@@ -47,16 +48,22 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/sequence_forms.cpp
     ${PROJECT_SOURCE_DIR}/functions/detect.cpp)
 set(TGLOT_MAC_SOURCES
+    ${PROJECT_SOURCE_DIR}/platform/mac/host_binding.cpp
     ${PROJECT_SOURCE_DIR}/platform/mac/mac_strings.cpp
     ${PROJECT_SOURCE_DIR}/platform/mac/platform_name.cpp
     ${PROJECT_SOURCE_DIR}/platform/mac/decoder.cpp)
 set(TGLOT_WIN_SOURCES
     ${PROJECT_SOURCE_DIR}/resources/Transglot.rc
+    ${PROJECT_SOURCE_DIR}/platform/win/host_binding.cpp
     ${PROJECT_SOURCE_DIR}/platform/win/win_strings.cpp
     ${PROJECT_SOURCE_DIR}/platform/win/platform_name.cpp
     ${PROJECT_SOURCE_DIR}/platform/win/dll_main.cpp
     ${PROJECT_SOURCE_DIR}/platform/win/decoder.cpp)
 set(TGLOT_LINUX_SOURCES
+    ${PROJECT_SOURCE_DIR}/platform/linux/host_binding.cpp
     ${PROJECT_SOURCE_DIR}/platform/linux/compiled_strings.cpp
     ${PROJECT_SOURCE_DIR}/platform/linux/platform_name.cpp
     ${PROJECT_SOURCE_DIR}/platform/linux/decoder.cpp)
+# The Linux plug-in's own definitions of the FM_ functions, which call the host's through the
+# binding: compiled into the module alone, never into a program that links the stand-in host.
+set(TGLOT_LINUX_MODULE_SOURCES ${PROJECT_SOURCE_DIR}/platform/linux/host_forwarders.cpp)

@@ -14,6 +14,7 @@
 // calculation, as raw code units, low byte first), then the generator's choices.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
+#include "guarded_call.h"
 #include "host_text.h"
 #include "host_values.h"
 #include "injected_failure.h"
@@ -228,19 +229,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                            ? input.restAsUnits()
                                            : CalculationWriter(input).write();
 
-    const tglot_fuzz::LiveState before = tglot_fuzz::CurrentLiveState();
-    tglot_fuzz::Arm(failure);
-    const hostsim::Outcome outcome = hostsim::evaluate(calculation);
-    const bool failed = tglot_fuzz::Disarm();
-    const tglot_fuzz::LiveState after = tglot_fuzz::CurrentLiveState();
+    const tglot_fuzz::GuardedCall run =
+        tglot_fuzz::CallUnderFailure(failure, [&] { return hostsim::evaluate(calculation); });
+    const hostsim::Outcome& outcome = run.outcome;
+    const bool failed = run.failed;
 
     const auto seen = [&] {
         return tglot_fuzz::Readable(calculation) + " gave " + tglot_fuzz::Show(outcome) +
                (failed ? " with " + failure.show() + " failing" : "");
     };
     TGLOT_FUZZ_TRACE(seen());
-    TGLOT_FUZZ_REQUIRE(after == before,
-                       seen() + "; before " + before.show() + ", after " + after.show());
+    TGLOT_FUZZ_REQUIRE(run.keptLiveState(), seen() + run.liveStateChange());
     if (outcome.code != 0) {
         TGLOT_FUZZ_REQUIRE(
             outcome.value == hostsim::Value::ofText(u"?") && !outcome.message.empty(), seen());

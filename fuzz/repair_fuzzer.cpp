@@ -16,6 +16,7 @@
 // default candidates (mod 11), each with a flag byte for upper case; 2 one unknown name).
 #include "fuzz_check.h"
 #include "fuzz_input.h"
+#include "guarded_call.h"
 #include "host_text.h"
 #include "host_values.h"
 #include "injected_failure.h"
@@ -156,11 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<hostsim::Value> parameters = DrawParameters(input, unknownName);
 
     const hostsim::Outcome unfailed = hostsim::callFunction(u"TGlot_Repair", parameters);
-    const tglot_fuzz::LiveState before = tglot_fuzz::CurrentLiveState();
-    tglot_fuzz::Arm(failure);
-    const hostsim::Outcome outcome = hostsim::callFunction(u"TGlot_Repair", parameters);
-    const bool failed = tglot_fuzz::Disarm();
-    const tglot_fuzz::LiveState after = tglot_fuzz::CurrentLiveState();
+    const tglot_fuzz::GuardedCall run = tglot_fuzz::CallUnderFailure(
+        failure, [&] { return hostsim::callFunction(u"TGlot_Repair", parameters); });
+    const hostsim::Outcome& outcome = run.outcome;
+    const bool failed = run.failed;
     hostsim::resetControls();
 
     const auto seen = [&] {
@@ -170,8 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        : "");
     };
     TGLOT_FUZZ_TRACE(seen());
-    TGLOT_FUZZ_REQUIRE(after == before,
-                       seen() + "; before " + before.show() + ", after " + after.show());
+    TGLOT_FUZZ_REQUIRE(run.keptLiveState(), seen() + run.liveStateChange());
     CheckTheRules(parameters.front().text, unknownName, unfailed, seen());
     if (failed) {
         TGLOT_FUZZ_REQUIRE(outcome.code == failure.code ||

@@ -9,6 +9,7 @@
 // windows-1252), the parameter count (mod 7), then each parameter as host_values.h draws it.
 #include "fuzz_check.h"
 #include "fuzz_input.h"
+#include "guarded_call.h"
 #include "host_values.h"
 #include "injected_failure.h"
 #include "plugin_host.h"
@@ -46,11 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const hostsim::Value expected = tglot_fuzz::ReferenceTranscode(parameters);
 
-    const tglot_fuzz::LiveState before = tglot_fuzz::CurrentLiveState();
-    tglot_fuzz::Arm(failure);
-    const hostsim::Outcome outcome = hostsim::callFunction(u"TGlot_Transcode", parameters);
-    const bool failed = tglot_fuzz::Disarm();
-    const tglot_fuzz::LiveState after = tglot_fuzz::CurrentLiveState();
+    const tglot_fuzz::GuardedCall run = tglot_fuzz::CallUnderFailure(
+        failure, [&] { return hostsim::callFunction(u"TGlot_Transcode", parameters); });
+    const hostsim::Outcome& outcome = run.outcome;
+    const bool failed = run.failed;
     hostsim::resetControls();
 
     const auto seen = [&] {
@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                tglot_fuzz::Show(expected) + (failed ? " with " + failure.show() + " failing" : "");
     };
     TGLOT_FUZZ_TRACE(seen());
-    TGLOT_FUZZ_REQUIRE(after == before,
-                       seen() + "; before " + before.show() + ", after " + after.show());
+    TGLOT_FUZZ_REQUIRE(run.keptLiveState(), seen() + run.liveStateChange());
     if (failed) {
         TGLOT_FUZZ_REQUIRE(outcome.code == failure.code ||
                                (outcome.code == 0 && outcome.value == expected),

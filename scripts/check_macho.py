@@ -25,8 +25,11 @@ What it proves, each fault named in one line of its own on standard error (statu
   - no slice names a file-system path but the two system libraries' (a build, source or cache
     path would make the bytes depend on where they were built);
   - each slice can unwind its functions (for C++ exceptions): it has a compact unwind table,
-    and each function that the table defers to __eh_frame finds its own description there
-    (the linker copies some descriptions without relocating them);
+    and each function that the table defers to __eh_frame, every one without exception, finds
+    its own description there, relocated to the function's address (a linker that copies the
+    descriptions without relocating them leaves them pointing elsewhere);
+  - each slice carries one LC_UUID, not all zero (what crash reports and the system's tools
+    match a binary by);
   - each slice is signed ad hoc, and the SHA-256 of every code page of it matches its
     CodeDirectory (Apple silicon runs only signed code; the Intel slice is signed alike).
 
@@ -53,6 +56,7 @@ MH_BUNDLE = 8
 MH_TWOLEVEL = 0x80
 LC_REQ_DYLD = 0x80000000
 LC_SYMTAB = 0x2
+LC_UUID = 0x1B
 LC_LOAD_DYLIB = 0xC
 LC_ID_DYLIB = 0xD
 LC_LOAD_DYLINKER = 0xE
@@ -99,11 +103,6 @@ UNWIND_DWARF_OFFSET = 0x00FFFFFF
 UNWIND_MODE_DWARF = {"arm64": 0x03000000, "x86_64": 0x04000000}
 UNWIND_SECOND_LEVEL_REGULAR = 2
 UNWIND_SECOND_LEVEL_COMPRESSED = 3
-# Functions of the C++ runtime that compact unwind cannot describe and that may go without a
-# description in __eh_frame: none throws or calls anything that may throw, so no exception is
-# ever unwound through their frames (__cxa_begin_catch runs after unwinding, in the handler).
-NEVER_UNWOUND = {"___cxa_begin_catch", "__ZSt9terminatev", "___dynamic_cast", "_memcpy",
-                 "_memmove", "_memset", "_memcmp", "_bzero"}
 
 # Code signing (Security's cs_blobs.h); every field big-endian.
 CSMAGIC_EMBEDDED_SIGNATURE = 0xFADE0CC0
@@ -282,6 +281,10 @@ def check_header_and_commands(piece, faults):
     for path in SYSTEM_LIBRARIES:
         faults.require(path in paths, where, f"does not load {path}")
     faults.require(len(paths) == len(set(paths)), where, "loads a library twice")
+    uuids = [piece.data[offset + 8 : offset + 24] for cmd, offset, _ in piece.commands
+             if cmd == LC_UUID]
+    if faults.require(len(uuids) == 1, where, f"has {len(uuids)} LC_UUID commands, not one"):
+        faults.require(any(uuids[0]), where, "its LC_UUID is all zero")
 
 
 # --- Symbols ------------------------------------------------------------------------------------
@@ -542,9 +545,7 @@ def check_unwind(piece, faults):
                 continue
         except (ValueError, KeyError, struct.error, IndexError):
             pass
-        name = names.get(function, f"the function at 0x{function:x}")
-        if name not in NEVER_UNWOUND:
-            wrong.append(name)
+        wrong.append(names.get(function, f"the function at 0x{function:x}"))
     faults.require(not wrong, where, "functions that unwind through __eh_frame find no "
                                      f"description of themselves there: {', '.join(wrong)}")
 

@@ -15,7 +15,7 @@
 #            ICU for arm64 (multiarch), and the toolchain the plug-in is built with, Debian 11's
 #            GCC over glibc 2.31, unpacked into /opt/transglot/bullseye
 #            (scripts/install-linux-sysroot.sh)
-#   mac      the Mac bundle's cross build: lld's Mach-O linker, llvm-lipo, Node.js and npm, and
+#   mac      the Mac bundle's cross build: lld 16's Mach-O linker, llvm-lipo, Node.js and npm, and
 #            the zig compiler from npm, pinned with its registry checksum in
 #            scripts/mac-toolchain/package-lock.json and installed with `npm ci` (which checks it
 #            before anything of it runs, and runs no install script) into
@@ -34,7 +34,7 @@ declare -A groups=(
   [tools]="clang-format libbenchmark-dev"
   [fuzz]="clang-14 libclang-rt-14-dev llvm"
   [linux]="g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static libicu-dev:arm64"
-  [mac]="lld-14 llvm-14 nodejs python3"
+  [mac]="lld-16 llvm-14 nodejs python3"
 )
 group_order=(native windows release tools fuzz linux mac)
 # Groups that also need more than packages: the script that makes it, run after the packages.

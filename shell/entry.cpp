@@ -5,6 +5,7 @@
 #include "entry.h"
 
 #include "errors.h"
+#include "platform.h"
 #include "registration.h"
 #include "strings.h"
 
@@ -68,6 +69,9 @@ extern "C" FMX_PLUGIN_EXPORT void FMExternCallProc(FMX_ExternCallStruct* pb) {
 fmx::int32 Do_PluginInit(fmx::int16 hostVersion) {
     if (!HostVersionAccepted(hostVersion)) {
         return kInitBadHostVersion;
+    }
+    if (!BindHostFunctions()) {
+        return kInitHostFunctionsMissing;
     }
     if (!RegisterExternalFunctions()) {
         return kInitRegistrationFailed;

@@ -17,7 +17,10 @@ enum InitResult : std::int32_t {
     kInitBadHostVersion = -1,
     // A registration was refused or failed by an exception of the host layer; whatever this
     // attempt had registered is unregistered again.
-    kInitRegistrationFailed = -2
+    kInitRegistrationFailed = -2,
+    // The host's functions are nowhere in the process (BindHostFunctions), so nothing can be
+    // registered: the answer of a failed registration, the refusal that every host knows.
+    kInitHostFunctionsMissing = kInitRegistrationFailed
 };
 
 // The window of host interface versions the plug-in accepts, both ends included.

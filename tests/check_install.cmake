@@ -19,7 +19,7 @@ endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=TGLOT_PLUGIN_DIR
                         ${EMULATOR} ${PREFIX}/${FMXHOST} -e "TGlot_Version ( \"long\" )"
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE result)
-if(NOT result EQUAL 0 OR NOT out STREQUAL "Korvane Transglot Plug-In 2.1\n")
+if(NOT result EQUAL 0 OR NOT out STREQUAL "Korvane Transglot Plug-In 2.2\n")
   message(FATAL_ERROR "the installed fmxhost answered [${out}], status ${result}: ${err}")
 endif()
 file(REMOVE_RECURSE ${PREFIX})

@@ -273,7 +273,7 @@ OptionSet manualOptions(const std::string& manual) {
     return options;
 }
 
-// The version of the newest heading of CHANGES.md: "## 2.1, changes since …" gives "2.1".
+// The version of the newest heading of CHANGES.md: "## 2.2, changes since …" gives "2.2".
 std::string newestChangesVersion(const std::string& changes) {
     for (const std::string& line : linesOf(changes)) {
         if (line.rfind("## ", 0) == 0) {

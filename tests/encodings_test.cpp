@@ -73,24 +73,15 @@ constexpr int kFirstConcreteEncoding = 1;
 constexpr int kEncodingCount = 37;
 
 TEST(GEncTable, HoldsTheHostsThirtySevenNamesInItsOrder) {
-    ASSERT_EQ(gEncTableSize, 37);
-    EXPECT_STREQ(gEncTable[0], "default");
-    EXPECT_STREQ(gEncTable[1], "utf8");
-    EXPECT_STREQ(gEncTable[4], "x-mac-roman");
-    EXPECT_STREQ(gEncTable[5], "iso-8859-1");
-    EXPECT_STREQ(gEncTable[14], "gb2312");
-    EXPECT_STREQ(gEncTable[18], "x-mac-centraleurroman");
-    EXPECT_STREQ(gEncTable[36], "iso-8859-15");
+    ASSERT_EQ(gEncTableSize, tglot_test::kEncodingNameCount);
     for (fmx::int16 number = 0; number < gEncTableSize; ++number) {
-        for (const char* c = gEncTable[number]; *c != '\0'; ++c) {
-            EXPECT_FALSE(std::isupper(static_cast<unsigned char>(*c))) << gEncTable[number];
-        }
+        EXPECT_STREQ(gEncTable[number], tglot_test::kEncodingNames[number]) << "number " << number;
     }
 }
 
 TEST(SBFindEnc, FindsEveryNameInAnyCaseAndWithBlanksAround) {
-    for (fmx::int16 number = 0; number < gEncTableSize; ++number) {
-        const std::string name = gEncTable[number];
+    for (fmx::int16 number = 0; number < tglot_test::kEncodingNameCount; ++number) {
+        const std::string name = tglot_test::kEncodingNames[number];
         std::string upper = name;
         for (char& c : upper) {
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

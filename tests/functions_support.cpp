@@ -20,44 +20,6 @@
 
 namespace tglot_test {
 
-const char* const kEncodingNames[37] = {"default",
-                                        "utf8",
-                                        "dos",
-                                        "windows-1252",
-                                        "x-mac-roman",
-                                        "iso-8859-1",
-                                        "x-mac-japanese",
-                                        "euc-jp",
-                                        "x-mac-korean",
-                                        "euc-kr",
-                                        "johab",
-                                        "x-mac-chinesetrad",
-                                        "big5",
-                                        "x-mac-chinesesimp",
-                                        "gb2312",
-                                        "x-mac-cyrillic",
-                                        "windows-1251",
-                                        "iso-8859-5",
-                                        "x-mac-centraleurroman",
-                                        "windows-1250",
-                                        "iso-8859-2",
-                                        "x-mac-turkish",
-                                        "windows-1254",
-                                        "iso-8859-3",
-                                        "iso-8859-9",
-                                        "windows-1257",
-                                        "iso-8859-4",
-                                        "x-mac-arabic",
-                                        "windows-1256",
-                                        "iso-8859-6",
-                                        "x-mac-greek",
-                                        "windows-1253",
-                                        "iso-8859-7",
-                                        "x-mac-hebrew",
-                                        "windows-1255",
-                                        "iso-8859-8",
-                                        "iso-8859-15"};
-
 std::u16string Widened(const char* ascii) {
     return std::u16string(ascii, ascii + std::char_traits<char>::length(ascii));
 }

@@ -5,6 +5,7 @@
 #ifndef TGLOT_TESTS_FUNCTIONS_SUPPORT_H
 #define TGLOT_TESTS_FUNCTIONS_SUPPORT_H
 
+#include "encoding_names.h"
 #include "hostsim/fmwrapper/hostsim.h"
 #include "shell/host/fmx.h"
 
@@ -20,9 +21,6 @@ namespace tglot_test {
 inline bool IsTested(int encoding) {
     return encoding == 1 || (encoding >= 6 && encoding <= 14);
 }
-
-// The host's 37 encoding names by number, the reference the tests hold the plug-in's table to.
-extern const char* const kEncodingNames[37];
 
 // An ASCII string as code units, one per character.
 std::u16string Widened(const char* ascii);

@@ -1,6 +1,7 @@
 # What only the Linux server build has: the built Transglot.fmx checked as the server's loader
-# meets it (machine, needed libraries, exports, glibc versions), and the plug-in loaded with the
-# host library in a local scope and in the global one.
+# meets it (machine, needed libraries, binding at load, exports, glibc versions, stripping), and
+# the plug-in loaded with both dlopen flags beside the host library held in every way a process
+# can hold it, and beside none.
 if(NOT TGLOT_PLATFORM STREQUAL "linux")
   return()
 endif()

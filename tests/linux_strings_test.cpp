@@ -159,7 +159,7 @@ TEST(CompiledStrings, AreLoadedWithNoModuleReference) {
 
     buffer.assign(32, kUnwritten);
     EXPECT_EQ(Do_GetString(3, 0, 32, units), 3);
-    EXPECT_EQ(buffer.substr(0, 5), u"2.1\0"s + kUnwritten);
+    EXPECT_EQ(buffer.substr(0, 5), u"2.2\0"s + kUnwritten);
     buffer.assign(32, kUnwritten);
     EXPECT_EQ(Do_GetString(9999, 0, 32, units), 0);
     EXPECT_EQ(buffer, std::u16string(32, kUnwritten)) << "the text loader's buffer is left alone";

@@ -84,7 +84,7 @@ TEST_F(PluginStrings, EachNumberHasItsText) {
         {1, u"Korvane Transglot Plug-In"},
         {2, u"This plug-in extends FileMaker applications by adding functions for character set "
             u"conversion."},
-        {3, u"2.1"},
+        {3, u"2.2"},
         {101, u"TGlot_Version( { versionFormat } )"},
         {103, u"TGlot_Transcode( text ; newEncoding { ; intermediateEncoding } )"},
         {104, u"TGlot_External( functionName ; functionParameter ; theEncoding )"},
@@ -128,11 +128,11 @@ struct CapacityRow {
     std::u16string read;  // what ReadString wrote
 };
 
-// "2.1" is 3 units: it needs a capacity of 5, one unit more than it and its zero.
+// "2.2" is 3 units: it needs a capacity of 5, one unit more than it and its zero.
 TEST_F(PluginStrings, ATextIsSuppliedOnlyWhenAUnitStaysFree) {
     const std::vector<CapacityRow> rows = {
-        {6, 3, u"2.1\0"s, u"2.1\0"s},
-        {5, 3, u"2.1\0"s, u"2.1\0"s},
+        {6, 3, u"2.2\0"s, u"2.2\0"s},
+        {5, 3, u"2.2\0"s, u"2.2\0"s},
         {4, 0, u"", u"\0"s},
         {3, 0, u"", u"\0"s},
         {2, 0, u"", u"\0"s},
@@ -191,7 +191,7 @@ TEST_F(PluginStrings, TheBundleIsTheOneTheMostRecentEntryCallNamed) {
     EXPECT_EQ(GetPluginBundle(), bundle_);
     fmx::unichar16 buffer[32] = {};
     ReadString(buffer, 32, kStringVersion);
-    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(buffer)), u"2.1");
+    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(buffer)), u"2.2");
 
     FMX_ExternCallStruct other{};
     makeCurrent(other);

@@ -128,7 +128,7 @@ TEST_F(LoadedPlugin, ACallWithoutABlockIsIgnored) {
     plugin_->entry()(nullptr);
     EXPECT_TRUE(hostsim::registrationLog().empty());
     EXPECT_EQ(hostsim::callFunction(u"TGlot_Version", {hostsim::Value::ofText(u"long")}).value.text,
-              u"Korvane Transglot Plug-In 2.1");
+              u"Korvane Transglot Plug-In 2.2");
 }
 
 // The plug-in finds its strings through the module reference of the most recent entry call,
@@ -141,20 +141,20 @@ TEST_F(LoadedPlugin, TheStringsFollowTheModuleOfTheMostRecentEntryCall) {
     };
     ASSERT_EQ(initialise(50), 51);
     initBlock_ = FMX_ExternCallStruct{}; // the host's block, reused for something else
-    EXPECT_EQ(longVersion(), u"Korvane Transglot Plug-In 2.1");
+    EXPECT_EQ(longVersion(), u"Korvane Transglot Plug-In 2.2");
 
     FMX_ExternCallStruct noModule = block(FMX_MessagePreferences);
     noModule.moduleRef = nullptr;
     ASSERT_TRUE(send(noModule));
 #ifdef TGLOT_LINUX_SERVER_PLUGIN
     // The Linux server build differs: its strings are compiled in, found with no module at all.
-    EXPECT_EQ(longVersion(), u"Korvane Transglot Plug-In 2.1");
+    EXPECT_EQ(longVersion(), u"Korvane Transglot Plug-In 2.2");
 #else
     EXPECT_EQ(longVersion(), u" ") << "no module: both strings empty, the blank between them";
 #endif
 
     ASSERT_TRUE(plugin_->preferences()); // the loader's block names the module again
-    EXPECT_EQ(longVersion(), u"Korvane Transglot Plug-In 2.1");
+    EXPECT_EQ(longVersion(), u"Korvane Transglot Plug-In 2.2");
 }
 
 // The plug-in stays usable through any order of messages: strings before initialise, a second

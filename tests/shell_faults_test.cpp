@@ -49,10 +49,10 @@ struct VersionCall {
 
 TEST_P(Faults, TheVersionFunctionAnswersOrFailsItsCalculation) {
     ASSERT_EQ(initialise(50), 51);
-    const std::vector<VersionCall> calls = {{u"", u"2.1"},
-                                            {u"long", u"Korvane Transglot Plug-In 2.1"},
+    const std::vector<VersionCall> calls = {{u"", u"2.2"},
+                                            {u"long", u"Korvane Transglot Plug-In 2.2"},
                                             {u"platform", tglot_test::kPlatformName},
-                                            {u"short", u"2.1"},
+                                            {u"short", u"2.2"},
                                             {u"version", u""}};
     for (const VersionCall& call : calls) {
         SCOPED_TRACE("format \"" + std::string(call.format.begin(), call.format.end()) + "\"");

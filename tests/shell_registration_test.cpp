@@ -131,7 +131,7 @@ TEST_F(Registration, ARefusedInitialiseLeavesThePlugInReadyForAnother) {
     EXPECT_EQ(initialise(50), 51);
     EXPECT_EQ(
         hostsim::callFunction(u"TGlot_Version", {hostsim::Value::ofText(u"short")}).value.text,
-        u"2.1");
+        u"2.2");
 }
 
 TEST_F(Registration, ShutdownWithdrawsEveryFunctionNewestFirst) {

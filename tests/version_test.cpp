@@ -50,9 +50,9 @@ TEST_P(VersionFormats, GiveTheirText) {
 
 INSTANTIATE_TEST_SUITE_P(Words, VersionFormats,
                          ::testing::ValuesIn(std::vector<FormatRow>{
-                             {u"", u"2.1"},
-                             {u"short", u"2.1"},
-                             {u"long", u"Korvane Transglot Plug-In 2.1"},
+                             {u"", u"2.2"},
+                             {u"short", u"2.2"},
+                             {u"long", u"Korvane Transglot Plug-In 2.2"},
                              {u"platform", tglot_test::kPlatformName},
                              // Compared untrimmed: a blank on either side matches nothing.
                              {u" short", u""},
@@ -93,7 +93,7 @@ TEST_F(Version, IsDeclaredWithExactlyOneParameter) {
 TEST_F(Version, AnswersInACalculation) {
     const hostsim::Outcome outcome = hostsim::evaluate(u"TGlot_Version ( \"long\" )");
     ASSERT_EQ(outcome.code, 0) << outcome.message;
-    EXPECT_EQ(outcome.value.text, u"Korvane Transglot Plug-In 2.1");
+    EXPECT_EQ(outcome.value.text, u"Korvane Transglot Plug-In 2.2");
     EXPECT_EQ(hostsim::evaluate(u"External ( \"TGlot_Version\" ; \"platform\" )").value.text,
               tglot_test::kPlatformName);
 }

@@ -10,12 +10,13 @@ the three archives into OUTPUT_FOLDER, where the bundle's own link (lld) takes t
 The runtime is compiled as the bundle is: optimised, with frame pointers (which Apple's arm64
 ABI requires, and without which most functions could not be described by compact unwind).
 
-For x86_64, OBJCOPY (llvm-objcopy) then takes __eh_frame out of the copies. There the compiler
-writes each description's function address as a distance within its object, which lld copies
-unrelocated; and since zig compiles the runtime with debug information naming its cache, that
-distance would change with the cache's path, and the bundle's bytes with it. No x86_64 function
-unwinds through __eh_frame (compact unwind describes them all; check_macho.py proves it for the
-bundle), so nothing is lost. arm64's descriptions are relocated and keep what they hold.
+For x86_64, OBJCOPY (llvm-objcopy) then takes __eh_frame out of the copies: compact unwind
+describes every x86_64 function of the runtime, so no x86_64 function unwinds through __eh_frame
+and the slice carries none (check_macho.py proves it for the bundle). arm64 keeps the runtime's
+descriptions: a few of its functions (__cxa_begin_catch, std::terminate, __dynamic_cast, memcpy,
+memmove, memcmp) save their registers in a way that compact unwind cannot say and unwind
+through them, and the bundle's linker, lld 16, relocates them to their functions (lld 14 did
+not: their compact entries pointed at nothing); check_macho.py proves that each one finds its own.
 """
 import glob
 import os

@@ -77,13 +77,14 @@ FMX_HOST_API Outcome callFunction(std::u16string_view name, const std::vector<Va
 
 // A call of a registered function as a stored calculation makes it, for the benchmarks and tests
 // that make one call many times. The host finds the function by its name and checks the count of
-// its parameters once, when the calculation is defined, and the parameter values exist as host
-// values before it runs, as the field values that it reads do: the prepared call makes them once
-// and they live as long as it does. So each run() costs what one evaluation of the call costs
-// the host: a fresh expression environment and result value, the handler's call with those
-// parameters. The result stays in the host's value, as a calculation's stays in its field, and is
-// read through resultText() until the next run. A function unregistered since is looked up again
-// by its name, and the run fails as an unknown function's call when it is gone.
+// its parameters once, when the calculation is defined (and the prepared call checks that each
+// Number is a plain decimal then); each evaluation, one record's, then makes the parameter
+// values of that record afresh as host values, lending the texts as a record's fields lend
+// theirs. So each run() costs what one evaluation of the call for a record costs the host: the
+// parameter values, a fresh expression environment and result value, the handler's call. The
+// result stays in the host's value, as a calculation's stays in its field, and is read through
+// resultText() until the next run. A function unregistered since is looked up again by its name,
+// and the run fails as an unknown function's call when it is gone.
 class FMX_HOST_API PreparedCall {
 public:
     // Throws std::invalid_argument when no function of that name is registered, when it does not

@@ -1,5 +1,6 @@
 // hostsim::PreparedCall: a registered function's call resolved once and run many times, each run
-// as one evaluation of a stored calculation, its result left in the host's value.
+// as one evaluation of a calculation for one record: its parameter values made afresh, its result
+// left in the host's value.
 #include "hostsim/fmwrapper/hostsim.h"
 
 #include "evaluator.h"
@@ -32,9 +33,6 @@ struct PreparedCall::State {
     std::vector<Value> parameters;
     // The registration while it stays registered; once it is gone, the name is looked up again.
     std::weak_ptr<const detail::Registration> registration;
-    // The host's values of the parameters, lending the texts of `parameters`: made once, as the
-    // values that a stored calculation reads exist before it runs.
-    detail::HostDataVect parameterList;
     std::optional<detail::HostData> result{std::in_place};
     int16_t code = 0;
     std::string message;
@@ -65,7 +63,8 @@ PreparedCall::PreparedCall(std::u16string_view name, std::vector<Value> paramete
     }
     state_->name = std::u16string(name);
     state_->parameters = std::move(parameters);
-    detail::lendParameters(state_->parameterList, state_->parameters);
+    detail::HostDataVect checked; // a number that is no plain decimal is refused here, once
+    detail::lendParameters(checked, state_->parameters);
     state_->registration = registration;
 }
 
@@ -81,8 +80,12 @@ int16_t PreparedCall::run() {
             s.fail(code::kUnknownFunction, "Unknown function \"" + utf::toUtf8(s.name) + "\"");
             return s.code;
         }
+        // The record's values, made as the host makes them for each evaluation, lending the
+        // texts of `parameters` as a record's fields lend theirs.
+        detail::HostDataVect parameterList;
+        detail::lendParameters(parameterList, s.parameters);
         s.result.emplace();
-        detail::callRegisteredInto(*registration, s.parameterList, *s.result);
+        detail::callRegisteredInto(*registration, parameterList, *s.result);
         s.code = 0;
         s.message.clear();
     } catch (const detail::EvaluationFailure& failure) {

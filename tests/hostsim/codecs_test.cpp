@@ -4,6 +4,8 @@
 #include "codecs.h"
 #include "codecs_platform.h"
 
+#include "../encoding_names.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -198,14 +200,9 @@ TEST(SetMappings, CoverEveryEncodingNumber) {
 }
 
 TEST(EncodingNames, FollowTheHostTable) {
-    EXPECT_STREQ(encodingName(0), "default");
-    EXPECT_STREQ(encodingName(1), "utf8");
-    EXPECT_STREQ(encodingName(2), "dos");
-    EXPECT_STREQ(encodingName(5), "iso-8859-1");
-    EXPECT_STREQ(encodingName(14), "gb2312");
-    EXPECT_STREQ(encodingName(18), "x-mac-centraleurroman");
-    EXPECT_STREQ(encodingName(36), "iso-8859-15");
+    static_assert(kEncodingCount == tglot_test::kEncodingNameCount, "37 encodings");
     for (int encoding = 0; encoding < kEncodingCount; ++encoding) {
+        EXPECT_STREQ(encodingName(encoding), tglot_test::kEncodingNames[encoding]) << encoding;
         EXPECT_TRUE(isValidEncoding(encoding)) << encoding;
     }
 }

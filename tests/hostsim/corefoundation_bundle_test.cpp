@@ -111,7 +111,7 @@ TEST_F(CFBundleTest, ReadsThePluginsOwnLocalizableStrings) {
     CFBundleRef bundle = bundleAt(folder_);
     const CFStringRef table = CFSTR("Localizable");
     EXPECT_EQ(lookUp(bundle, "String1", table), u"Korvane Transglot Plug-In");
-    EXPECT_EQ(lookUp(bundle, "String3", table), u"2.1");
+    EXPECT_EQ(lookUp(bundle, "String3", table), u"2.2");
     EXPECT_EQ(lookUp(bundle, "String104", table),
               u"TGlot_External( functionName ; functionParameter ; theEncoding )");
     EXPECT_EQ(lookUp(bundle, "String4", table), u"<value>");

@@ -1,8 +1,9 @@
 // hostsim::PreparedCall: each run gives what callFunction gives for the same call (texts with
 // their locales, numbers, a handler's code, an escaping exception), runs the handler once with
-// the same parameters every time, refuses at preparation what a call would refuse, keeps its
-// result until the next run or until it lets it go, and follows the function's registration:
-// gone, the run fails as an unknown function's call; registered again, the run finds it.
+// the same parameters every time, made afresh for the run, refuses at preparation what a call
+// would refuse, keeps its result until the next run or until it lets it go, and follows the
+// function's registration: gone, the run fails as an unknown function's call; registered again,
+// the run finds it.
 #include "fmwrapper_test_support.h"
 
 #include <optional>
@@ -121,6 +122,25 @@ TEST_F(HostPreparedCall, KeepsItsResultUntilItIsLetGo) {
     ASSERT_EQ(call.run(), 0);
     EXPECT_EQ(call.resultText(), u"abab");
     EXPECT_EQ(hostsim::liveObjects().total(), withResult);
+}
+
+// A host evaluating a calculation for each record makes that record's parameter values for the
+// evaluation: nothing of them outlives a run, and each run makes them again.
+TEST_F(HostPreparedCall, MakesItsParameterValuesAfreshForEachRun) {
+    ScopedFunction f(1, u"Subject", 1, 2, doubling);
+    const long before = hostsim::liveObjects().total();
+    PreparedCall call(u"Subject", {Value::ofText(u"ab", "de_DE"), Value::ofNumber("2")});
+    constexpr long kResultObjects = 3; // the result's value, its text and its locale
+    EXPECT_EQ(hostsim::liveObjects().total(), before + kResultObjects)
+        << "a prepared call holds no parameter values";
+    for (int run = 1; run <= 2; ++run) {
+        ASSERT_EQ(call.run(), 0);
+        EXPECT_EQ(call.outcome().value, Value::ofText(u"abab", "de_DE"));
+        EXPECT_EQ(hostsim::liveObjects().total(), before + kResultObjects)
+            << "a run's parameter values go with it";
+    }
+    call.releaseResult();
+    EXPECT_EQ(hostsim::liveObjects().total(), before);
 }
 
 TEST_F(HostPreparedCall, FollowsTheRegistrationOfItsFunction) {

@@ -1,12 +1,19 @@
 # Checks the built Linux server plug-in as the server's loader will meet it: the ELF machine of
 # the build's architecture, needed libraries that are glibc's alone (the C++ runtime and libgcc
-# are linked in, libFMWrapper.so is not named), FMExternCallProc as the one export, no glibc
-# symbol version newer than 2.31, and every undefined symbol either versioned by glibc or one
-# of the host's FM_ functions, which the host process provides at load.
+# are linked in, libFMWrapper.so is not named), no search path, bound at load (BIND_NOW: nothing
+# left to resolve on a first call), FMExternCallProc as the one export, every undefined symbol
+# glibc's and none newer than the glibc the guide names for the machine (2.14 on x86_64, for
+# memcpy; 2.17 on aarch64, the port's first version), no FM_ symbol left for the loader
+# (the plug-in finds the host's functions when it is initialised), and stripped of its symbol
+# table with its build ID kept.
 #
 # cmake -DREADELF=<readelf> -DPLUGIN=<Transglot.fmx> -DMACHINE=<AArch64|X86-64> -P check_fmx.cmake
 cmake_minimum_required(VERSION 3.25)
-set(newest_glibc 2.31)
+if(MACHINE STREQUAL "AArch64")
+  set(newest_glibc 2.17)
+else()
+  set(newest_glibc 2.14)
+endif()
 set(glibc_libraries libc.so.6 libm.so.6 libpthread.so.0 libdl.so.2 librt.so.1
                     ld-linux-x86-64.so.2 ld-linux-aarch64.so.1)
 set(failures "")
@@ -40,6 +47,17 @@ endforeach()
 if(dynamic MATCHES "\\((RPATH|RUNPATH)\\)")
   list(APPEND failures "carries a library search path")
 endif()
+if(NOT dynamic MATCHES "\\(FLAGS\\)[^\n]*BIND_NOW" OR NOT dynamic MATCHES "\\(FLAGS_1\\)[^\n]*NOW")
+  list(APPEND failures "not bound at load (no FLAGS BIND_NOW and FLAGS_1 NOW)")
+endif()
+
+read_elf(sections --section-headers --wide)
+if(sections MATCHES "[ ]\\.symtab[ ]")
+  list(APPEND failures "keeps its symbol table (.symtab): not stripped")
+endif()
+if(NOT sections MATCHES "[ ]\\.note\\.gnu\\.build-id[ ]")
+  list(APPEND failures "has no build ID (.note.gnu.build-id)")
+endif()
 
 # The dynamic symbols: "Num: Value Size Type Bind Vis Ndx Name[@version]".
 read_elf(symbols --dyn-syms --wide)
@@ -62,8 +80,10 @@ foreach(line IN LISTS lines)
       if(version VERSION_GREATER newest_glibc)
         list(APPEND failures "needs ${name}, newer than glibc ${newest_glibc}")
       endif()
-    elseif(NOT name MATCHES "^FM_" AND NOT bind STREQUAL "WEAK")
-      list(APPEND failures "needs ${name}, which neither glibc nor the host provides")
+    elseif(name MATCHES "^FM_")
+      list(APPEND failures "leaves the host function ${name} to the dynamic loader")
+    elseif(NOT bind STREQUAL "WEAK")
+      list(APPEND failures "needs ${name}, which glibc does not provide")
     endif()
   elseif(NOT bind STREQUAL "LOCAL")
     list(APPEND exports ${name})
@@ -72,13 +92,10 @@ endforeach()
 if(NOT exports STREQUAL "FMExternCallProc")
   list(APPEND failures "exports [${exports}] instead of FMExternCallProc alone")
 endif()
-if(NOT symbols MATCHES "FM_ExprEnv_RegisterExternalFunction")
-  list(APPEND failures "takes no FM_ function from the host")
-endif()
 
 if(failures)
   list(JOIN failures "\n  " report)
   message(FATAL_ERROR "${PLUGIN}:\n  ${report}")
 endif()
 message(STATUS "${PLUGIN}: ${MACHINE}, glibc's libraries alone, glibc <= ${newest_glibc}, "
-               "FMExternCallProc alone")
+               "bound at load, FMExternCallProc alone, stripped with its build ID")

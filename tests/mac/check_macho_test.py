@@ -207,6 +207,52 @@ def defer_the_entry_point_to_eh_frame(data):
     raise AssertionError("no compact unwind entry of _FMExternCallProc")
 
 
+def piece_of(data):
+    cputype = struct.unpack_from("<I", data, 4)[0]
+    piece = checker.Slice(checker.SLICE_NAMES[cputype], bytes(data))
+    checker.parse_header(piece, checker.Faults())
+    return piece
+
+
+def lose_a_runtime_description(data):
+    """The compact unwind entry of a function of the C++ runtime that unwinds through __eh_frame
+    made to point at the section's first record, a CIE, instead of its own description."""
+    piece = piece_of(data)
+    start, size, _ = checker.section(piece, "__TEXT", "__unwind_info")
+    table = bytes(data[start : start + size])
+    names = {name: function for function, name in checker.function_names(piece).items()}
+    function = names["___cxa_begin_catch"]
+    _, common_offset, common_count, _, _, index_offset, index_count = struct.unpack_from(
+        "<7I", table, 0)
+    for entry in range(index_count):
+        first, page, _ = struct.unpack_from("<3I", table, index_offset + 12 * entry)
+        if page == 0 or struct.unpack_from("<I", table, page)[0] != 3:
+            continue
+        entries, count, local_offset, _ = struct.unpack_from("<HHHH", table, page + 4)
+        for item in range(count):
+            packed = struct.unpack_from("<I", table, page + entries + 4 * item)[0]
+            if first + (packed & 0xFFFFFF) != function:
+                continue
+            index = packed >> 24
+            # Its DWARF encoding, common or local, is its own: it holds its description's offset.
+            slot = (common_offset + 4 * index if index < common_count
+                    else page + local_offset + 4 * (index - common_count))
+            encoding = struct.unpack_from("<I", table, slot)[0]
+            assert encoding & checker.UNWIND_MODE_MASK == checker.UNWIND_MODE_DWARF["arm64"]
+            struct.pack_into("<I", data, start + slot, encoding & ~checker.UNWIND_DWARF_OFFSET)
+            return
+    raise AssertionError("no compact unwind entry of ___cxa_begin_catch")
+
+
+def drop_the_uuid(data):
+    """The LC_UUID command turned into an LC_SOURCE_VERSION, which says nothing of identity."""
+    for cmd, offset, _ in commands_of(data):
+        if cmd == checker.LC_UUID:
+            struct.pack_into("<I", data, offset, 0x2A)
+            return
+    raise AssertionError("no LC_UUID")
+
+
 PLANTED_PATH = b"/home/builder/transglot/build/mac\0"
 
 
@@ -275,6 +321,16 @@ class CheckerOnTheBundle(unittest.TestCase):
              ("arm64", defer_the_entry_point_to_eh_frame, True),
              "arm64: functions that unwind through __eh_frame find no description of themselves "
              "there: _FMExternCallProc"),
+            ("a runtime function's description lost",
+             ("arm64", lose_a_runtime_description, True),
+             "arm64: functions that unwind through __eh_frame find no description of themselves "
+             "there: ___cxa_begin_catch"),
+            ("unwinding through a missing description, x86_64",
+             ("x86_64", defer_the_entry_point_to_eh_frame, True),
+             "functions unwind through __eh_frame, which it lacks"),
+            ("no LC_UUID", ("arm64", drop_the_uuid, True), "arm64: has 0 LC_UUID commands, not one"),
+            ("no LC_UUID, x86_64", ("x86_64", drop_the_uuid, True),
+             "x86_64: has 0 LC_UUID commands, not one"),
             ("a build path", ("x86_64", name_a_build_path, True),
              "x86_64: names a path that is no system library's: /home/builder/transglot/build/mac"),
             ("an extra library, x86_64", ("x86_64", load_an_extra_library, True),
@@ -320,12 +376,12 @@ class CheckerOnTheBundle(unittest.TestCase):
                                            b"<string>Transglot</string>\n\t<key>CFBundleId",
                                            b"<string>Other</string>\n\t<key>CFBundleId"),
              "CFBundleExecutable is 'Other', not 'Transglot'"),
-            ("a string changed", lambda: replace(strings, b'"String3" = "2.1"',
-                                                 b'"String3" = "2.2"'),
-             "String3 is '2.2', the plug-in's is '2.1'"),
+            ("a string changed", lambda: replace(strings, b'"String3" = "2.2"',
+                                                 b'"String3" = "2.3"'),
+             "String3 is '2.3', the plug-in's is '2.2'"),
             ("a string lost", lambda: replace(strings, b'"String109"', b'"String110"'),
              "String109 is None, the plug-in's is"),
-            ("a strings file that does not parse", lambda: replace(strings, b'"2.1";', b'"2.1"'),
+            ("a strings file that does not parse", lambda: replace(strings, b'"2.2";', b'"2.2"'),
              "does not parse as a strings file"),
             ("a stray file",
              lambda: open(os.path.join(self.copy, "Contents", "extra"), "w").close(),

@@ -159,11 +159,11 @@ TEST(WindowsVersionResource, CarriesTheFileVersionAndItsTexts) {
     UINT fixedLength = 0;
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", &fixed, &fixedLength));
     const auto* version = static_cast<const VS_FIXEDFILEINFO*>(fixed);
-    EXPECT_EQ(version->dwFileVersionMS, 0x00020001u); // 2.1
+    EXPECT_EQ(version->dwFileVersionMS, 0x00020002u); // 2.2
     EXPECT_EQ(version->dwFileVersionLS, 0x00000000u); // .0.0
 
-    EXPECT_EQ(versionString(info, L"FileVersion"), L"2.1");
-    EXPECT_EQ(versionString(info, L"FileDescription"), L"Korvane Transglot Plug-In 2.1");
+    EXPECT_EQ(versionString(info, L"FileVersion"), L"2.2");
+    EXPECT_EQ(versionString(info, L"FileDescription"), L"Korvane Transglot Plug-In 2.2");
 }
 
 // The call block as raw bytes at the offsets of this word size, independent of the header's
