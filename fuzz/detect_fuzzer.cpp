@@ -24,6 +24,7 @@
 // "ranked", 3 "Ranked", which is none).
 #include "fuzz_check.h"
 #include "fuzz_input.h"
+#include "guarded_call.h"
 #include "host_text.h"
 #include "host_values.h"
 #include "injected_failure.h"
@@ -298,11 +299,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Call call = DrawCall(input);
 
     const hostsim::Outcome unfailed = hostsim::callFunction(u"TGlot_Detect", call.parameters);
-    const tglot_fuzz::LiveState before = tglot_fuzz::CurrentLiveState();
-    tglot_fuzz::Arm(failure);
-    const hostsim::Outcome outcome = hostsim::callFunction(u"TGlot_Detect", call.parameters);
-    const bool failed = tglot_fuzz::Disarm();
-    const tglot_fuzz::LiveState after = tglot_fuzz::CurrentLiveState();
+    const tglot_fuzz::GuardedCall run = tglot_fuzz::CallUnderFailure(
+        failure, [&] { return hostsim::callFunction(u"TGlot_Detect", call.parameters); });
+    const hostsim::Outcome& outcome = run.outcome;
+    const bool failed = run.failed;
 
     const auto seen = [&] {
         return tglot_fuzz::Show(call.parameters) + " gave " + tglot_fuzz::Show(outcome) +
@@ -311,8 +311,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        : "");
     };
     TGLOT_FUZZ_TRACE(seen());
-    TGLOT_FUZZ_REQUIRE(after == before,
-                       seen() + "; before " + before.show() + ", after " + after.show());
+    TGLOT_FUZZ_REQUIRE(run.keptLiveState(), seen() + run.liveStateChange());
     TGLOT_FUZZ_REQUIRE(unfailed.code == 0, seen());
     CheckTheRules(call, unfailed.value, seen());
     if (unfailed.value.kind == Value::Kind::Text && call.form != FormKind::Ranked) {
