@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -292,14 +293,30 @@ TEST(TGlotDetect, RanksExactlyTheCheckedEncodingsThatReadTheBytes) {
 // Every byte from 80 in every single-byte set: the set reads it validly unless the host reads it
 // as U+FFFD. iso-8859-1, which reads every byte, stands beside it, so that a set that leaves the
 // byte undefined is never the only candidate. The sets' table holds one code unit a byte: a byte
-// that the host reads as several (x-mac-hebrew's 81, C0 and DE) counts as undefined too.
+// that the host reads as several (x-mac-hebrew's 81, C0 and DE) counts as undefined too. The
+// table is made from the stand-in host's ICU and Encode data and is the same in every build; the
+// Windows builds' host, whose code pages are Wine's, reads four bytes otherwise.
 TEST(TGlotDetect, RanksASingleByteSetOnlyWhereItDefinesEveryByte) {
+    const struct {
+        const char* set;
+        int byte;
+    } hostDiffersFromTable[] = {
+#ifdef _WIN32
+        {"windows-1253", 0xAA},
+        {"windows-1255", 0xCA},
+        {"iso-8859-8", 0xFD},
+        {"iso-8859-8", 0xFE},
+#endif
+        {"", 0}};
     for (const std::string& name : NamesWhere(IsSingleByte)) {
         SCOPED_TRACE(name);
         for (int byte = 0x80; byte <= 0xFF; ++byte) {
             const std::u16string hex = Pairs(std::string(1, static_cast<char>(byte)));
             const std::u16string read = FromBytes(hex, Widened(name.c_str())).value.text;
-            const bool defined = read.size() == 1 && read != u"\uFFFD";
+            const bool hostDiffers = std::any_of(
+                std::begin(hostDiffersFromTable), std::end(hostDiffersFromTable),
+                [&](const auto& cell) { return name == cell.set && byte == cell.byte; });
+            const bool defined = (read.size() == 1 && read != u"\uFFFD") != hostDiffers;
             const std::set<std::string> ranked = AsSet(Ranked(hex, {name, "iso-8859-1"}));
             EXPECT_EQ(ranked.count(name) == 1, defined) << tglot_test::Hex(hex);
         }
