@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -297,25 +297,20 @@ TEST(TGlotDetect, RanksExactlyTheCheckedEncodingsThatReadTheBytes) {
 // table is made from the stand-in host's ICU and Encode data and is the same in every build; the
 // Windows builds' host, whose code pages are Wine's, reads four bytes otherwise.
 TEST(TGlotDetect, RanksASingleByteSetOnlyWhereItDefinesEveryByte) {
-    const struct {
-        const char* set;
-        int byte;
-    } hostDiffersFromTable[] = {
+    const std::set<std::pair<std::string, int>> hostDiffersFromTable = {
 #ifdef _WIN32
         {"windows-1253", 0xAA},
         {"windows-1255", 0xCA},
         {"iso-8859-8", 0xFD},
         {"iso-8859-8", 0xFE},
 #endif
-        {"", 0}};
+    };
     for (const std::string& name : NamesWhere(IsSingleByte)) {
         SCOPED_TRACE(name);
         for (int byte = 0x80; byte <= 0xFF; ++byte) {
             const std::u16string hex = Pairs(std::string(1, static_cast<char>(byte)));
             const std::u16string read = FromBytes(hex, Widened(name.c_str())).value.text;
-            const bool hostDiffers = std::any_of(
-                std::begin(hostDiffersFromTable), std::end(hostDiffersFromTable),
-                [&](const auto& cell) { return name == cell.set && byte == cell.byte; });
+            const bool hostDiffers = hostDiffersFromTable.count({name, byte}) == 1;
             const bool defined = (read.size() == 1 && read != u"\uFFFD") != hostDiffers;
             const std::set<std::string> ranked = AsSet(Ranked(hex, {name, "iso-8859-1"}));
             EXPECT_EQ(ranked.count(name) == 1, defined) << tglot_test::Hex(hex);
