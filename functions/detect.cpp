@@ -165,8 +165,11 @@ Standing FirstPass(fmx::int16 encoding, const unsigned char* bytes, fmx::uint32 
     return Standing::RuledOut;
 }
 
-// A candidate that reads the bytes validly: its encoding, its single-byte set (-1 when the host
-// read it), and the cost of its reading.
+// The set of a reader that the host read, whose reading is no set's table.
+constexpr int kReadByTheHost = -1;
+
+// A candidate that reads the bytes validly: its encoding, its single-byte set (kReadByTheHost
+// when the host read it), and the cost of its reading.
 struct Reader {
     fmx::int16 encoding;
     int set;
@@ -282,7 +285,7 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hig
                 return error;
             }
         }
-        AddReader(readers, encoding, -1, cost);
+        AddReader(readers, encoding, kReadByTheHost, cost);
     }
     for (fmx::int16 at = 0; readers.count == 0 && at < candidates.count; ++at) {
         if (standings[at] == Standing::Undefined) {
@@ -299,12 +302,12 @@ fmx::int16 ScoreSingleByteReaders(const unsigned char* bytes, fmx::uint32 length
                                   const HighBytes& high, UnitRoom& room, Readers& readers) {
     for (fmx::int16 at = 0; at < readers.count; ++at) {
         Reader& reader = readers.readers[at];
-        if (reader.set < 0) {
+        if (reader.set == kReadByTheHost) {
             continue;
         }
         const Reader* const alike =
             std::find_if(readers.readers, &reader, [&](const Reader& earlier) {
-                return earlier.set >= 0 && ReadAlike(reader.set, earlier.set, high);
+                return earlier.set != kReadByTheHost && ReadAlike(reader.set, earlier.set, high);
             });
         if (alike != &reader) {
             reader.cost = alike->cost;
@@ -341,7 +344,7 @@ fmx::int16 Judge(const unsigned char* bytes, fmx::uint32 length, const SBEncodin
     HighBytes high;
     NoteHighBytes(bytes, length, high);
     if (form == Form::Name && !high.any && Lists(candidates, kSBEncodingUtf8)) {
-        AddReader(readers, kSBEncodingUtf8, -1, 0);
+        AddReader(readers, kSBEncodingUtf8, kReadByTheHost, 0);
         return kSBNoError;
     }
     UnitRoom room;
