@@ -114,11 +114,12 @@ bool Lists(const SBEncodingList& candidates, fmx::int16 encoding) {
     return std::find(candidates.encodings, end, encoding) != end;
 }
 
-// Which of the bytes 0x80 to 0xFF the bytes hold, noted in one pass: every single-byte set is
-// judged from it.
+// Which of the bytes 0x80 to 0xFF the bytes hold, noted in one pass, and listed: every
+// single-byte set is judged from them, at a cost of the bytes held and not of the bytes.
 struct HighBytes {
     bool held[kSBHighByteCount];
-    bool any;
+    unsigned char list[kSBHighByteCount]; // the held ones less 0x80, in order
+    int count;
 };
 
 void NoteHighBytes(const unsigned char* bytes, fmx::uint32 length, HighBytes& high) {
@@ -128,16 +129,17 @@ void NoteHighBytes(const unsigned char* bytes, fmx::uint32 length, HighBytes& hi
             high.held[bytes[at] - kFirstHighByte] = true;
         }
     }
-    high.any = std::find(std::begin(high.held), std::end(high.held), true) != std::end(high.held);
+    high.count = 0;
+    for (int byte = 0; byte < kSBHighByteCount; ++byte) {
+        if (high.held[byte]) {
+            high.list[high.count++] = static_cast<unsigned char>(byte);
+        }
+    }
 }
 
 bool LeavesAByteUndefined(int set, const HighBytes& high) {
-    for (int byte = 0; byte < kSBHighByteCount; ++byte) {
-        if (high.held[byte] && kSBHighBytesRead[set][byte] == 0) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(high.list, high.list + high.count,
+                       [set](unsigned char byte) { return kSBHighBytesRead[set][byte] == 0; });
 }
 
 bool StartsWithByteOrderMark(const unsigned char* bytes, fmx::uint32 length) {
@@ -214,32 +216,37 @@ fmx::int16 CostOfText(const fmx::Text& text, UnitRoom& room, SBCost& cost) {
     return kSBNoError;
 }
 
-// The bytes read in the single-byte set from its table, one unit a byte, U+FFFD for a byte that
-// the set leaves undefined, as the host reads it: through a table of every byte value made first,
-// so that each byte costs one look-up.
-void ReadInSet(const unsigned char* bytes, fmx::uint32 length, int set, fmx::unichar16* units) {
-    constexpr int kByteValues = 256;
-    fmx::unichar16 read[kByteValues];
+// How the bytes read in a single-byte set, unit by byte value: ASCII as itself, the held high
+// bytes as the set's table has them, U+FFFD where it leaves one undefined, as the host reads it.
+struct SetReading {
+    fmx::unichar16 units[2 * kSBHighByteCount];
+};
+
+void StartReadings(SetReading& reading) {
     for (int byte = 0; byte < kFirstHighByte; ++byte) {
-        read[byte] = static_cast<fmx::unichar16>(byte);
+        reading.units[byte] = static_cast<fmx::unichar16>(byte);
     }
-    for (int byte = 0; byte < kSBHighByteCount; ++byte) {
-        const fmx::uint16 unit = kSBHighBytesRead[set][byte];
-        read[kFirstHighByte + byte] = unit != 0 ? unit : kReplacementCharacter;
+}
+
+void ReadHeldBytesInSet(int set, const HighBytes& high, SetReading& reading) {
+    for (int at = 0; at < high.count; ++at) {
+        const fmx::uint16 unit = kSBHighBytesRead[set][high.list[at]];
+        reading.units[kFirstHighByte + high.list[at]] = unit != 0 ? unit : kReplacementCharacter;
     }
+}
+
+void ReadBytes(const unsigned char* bytes, fmx::uint32 length, const SetReading& reading,
+               fmx::unichar16* units) {
     for (fmx::uint32 at = 0; at < length; ++at) {
-        units[at] = read[bytes[at]];
+        units[at] = reading.units[bytes[at]];
     }
 }
 
 // Whether two single-byte sets read every one of the bytes alike, and so read them as one text.
 bool ReadAlike(int set, int other, const HighBytes& high) {
-    for (int byte = 0; byte < kSBHighByteCount; ++byte) {
-        if (high.held[byte] && kSBHighBytesRead[set][byte] != kSBHighBytesRead[other][byte]) {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(high.list, high.list + high.count, [&](unsigned char byte) {
+        return kSBHighBytesRead[set][byte] == kSBHighBytesRead[other][byte];
+    });
 }
 
 // The host's verdict on a candidate that the first pass left to it, the text holding what it
@@ -300,6 +307,8 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hig
 // reader makes too has its cost already.
 fmx::int16 ScoreSingleByteReaders(const unsigned char* bytes, fmx::uint32 length,
                                   const HighBytes& high, UnitRoom& room, Readers& readers) {
+    SetReading reading;
+    StartReadings(reading);
     for (fmx::int16 at = 0; at < readers.count; ++at) {
         Reader& reader = readers.readers[at];
         if (reader.set == kReadByTheHost) {
@@ -316,7 +325,8 @@ fmx::int16 ScoreSingleByteReaders(const unsigned char* bytes, fmx::uint32 length
         if (!MakeRoom(room, length)) {
             return kSBErrNoBuffer;
         }
-        ReadInSet(bytes, length, reader.set, room.units.get());
+        ReadHeldBytesInSet(reader.set, high, reading);
+        ReadBytes(bytes, length, reading, room.units.get());
         reader.cost = SBTextCost(room.units.get(), length);
     }
     return kSBNoError;
@@ -343,7 +353,7 @@ fmx::int16 Judge(const unsigned char* bytes, fmx::uint32 length, const SBEncodin
                  Form form, Readers& readers) {
     HighBytes high;
     NoteHighBytes(bytes, length, high);
-    if (form == Form::Name && !high.any && Lists(candidates, kSBEncodingUtf8)) {
+    if (form == Form::Name && high.count == 0 && Lists(candidates, kSBEncodingUtf8)) {
         AddReader(readers, kSBEncodingUtf8, kReadByTheHost, 0);
         return kSBNoError;
     }
@@ -356,7 +366,7 @@ fmx::int16 Judge(const unsigned char* bytes, fmx::uint32 length, const SBEncodin
     if (error != kSBNoError) {
         return error;
     }
-    Rank(!high.any || StartsWithByteOrderMark(bytes, length), readers);
+    Rank(high.count == 0 || StartsWithByteOrderMark(bytes, length), readers);
     if (form == Form::Name) {
         readers.count = std::min<fmx::int16>(readers.count, 1);
     }
