@@ -4,7 +4,8 @@
 # add that foreign architecture first (32-bit Wine needs i386). Needs root (or sudo).
 #
 #   native   the native build, its tests and the demonstration: compilers, CMake, ICU, Perl's
-#            Encode tables, GoogleTest, Python (the check of the guide's generated table)
+#            Encode tables, GoogleTest, Python (the check of the guide's generated table), mandoc
+#            (reads fmxhost's manual page: mandoc -l docs/fmxhost.1, and checks it)
 #   windows  the Windows builds: mingw-w64 cross compilers (POSIX thread model) and Wine for
 #            both word sizes
 #   release  the release archive and its checks; cmark-gfm renders the guide as Guide.html
@@ -21,13 +22,24 @@
 #            before anything of it runs, and runs no install script) into
 #            /opt/transglot-toolchains/zig-0.11.0 (scripts/install-mac-toolchain.sh)
 #
+# Each group is installed in turn. A group that fails (its architecture, its packages or the
+# script that completes it) is named on a line of its own, the other groups are still installed,
+# and the script ends with a line naming every group that failed and exits with 1.
+#
+#   bash scripts/install-deps.sh [--dry-run] [--failed-groups FILE] [GROUP]...
+#
+# --dry-run says what would be run (architectures added, packages installed, scripts run) and
+# changes nothing. --failed-groups FILE writes the names of the groups that failed, one a line,
+# into FILE (scripts/test.sh reads it). For testing these reports, TGLOT_FAIL_GROUPS="mac ..."
+# makes the groups it names fail as a failed install would, without anything of theirs tried.
+#
 # A new group is one more entry in `groups` and its name in `group_order`, and in `group_scripts`
 # when it needs more than packages.
 set -euo pipefail
 
 declare -A groups=(
   [native]="cmake ninja-build g++ gcc make pkg-config libicu-dev icu-devtools perl libperl5.36
-            googletest python3"
+            googletest python3 mandoc"
   [windows]="g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
              binutils-mingw-w64-x86-64 wine wine64 wine32:i386"
   [release]="git python3 cmark-gfm=0.29.0.gfm.6-6"
@@ -42,59 +54,140 @@ declare -A group_scripts=([linux]="scripts/install-linux-sysroot.sh"
                           [mac]="scripts/install-mac-toolchain.sh")
 
 usage() {
-  echo "usage: $0 [${group_order[*]}]..." >&2
+  echo "usage: $0 [--dry-run] [--failed-groups FILE] [${group_order[*]}]..." >&2
   exit 2
 }
 
-chosen=("$@")
+dry_run=0
+failed_groups_file=""
+chosen=()
+while (($#)); do
+  case "$1" in
+    --dry-run) dry_run=1; shift ;;
+    --failed-groups) (($# >= 2)) || usage; failed_groups_file=$2; shift 2 ;;
+    *) [ -n "${groups[$1]+set}" ] || usage; chosen+=("$1"); shift ;;
+  esac
+done
 if ((${#chosen[@]} == 0)); then chosen=("${group_order[@]}"); fi
-packages=()
-for group in "${chosen[@]}"; do
-  [ -n "${groups[$group]+set}" ] || usage
-  read -r -d '' -a members <<<"${groups[$group]}" || true # all lines, not the first alone
-  packages+=("${members[@]}")
-  # Debian's nodejs comes without npm; a Node.js that brings its own npm needs no other.
-  if [ "$group" = mac ] && ! command -v npm >/dev/null; then
-    packages+=(npm)
+
+read -r -a made_to_fail <<<"${TGLOT_FAIL_GROUPS:-}"
+for group in "${made_to_fail[@]}"; do
+  if [ -z "${groups[$group]+set}" ]; then
+    echo "install-deps: TGLOT_FAIL_GROUPS names '$group', which is no group (${group_order[*]})" >&2
+    exit 2
   fi
 done
 
+root=$(realpath "$(dirname "$0")/..")
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
-# A foreign architecture makes the package lists stale until they are read again.
-need_update=0
-for package in "${packages[@]}"; do
-  case "$package" in
-    *:*)
-      arch=${package#*:}
+# Runs a command that changes the machine; with --dry-run only says that it would.
+change() {
+  if ((dry_run)); then
+    echo "install-deps: would run: $*"
+  else
+    "$@"
+  fi
+}
+
+# The packages of a group, one a line (all lines of its entry). Debian's nodejs comes without
+# npm; a Node.js that brings its own npm needs no other.
+packages_of() {
+  local members=()
+  read -r -d '' -a members <<<"${groups[$1]}" || true
+  if [ "$1" = mac ] && ! command -v npm >/dev/null; then members+=(npm); fi
+  printf '%s\n' "${members[@]}"
+}
+
+# The packages of a group that are not installed, or not at the version that it names.
+missing_of() {
+  local package name wanted
+  while IFS= read -r package; do
+    name=${package%%=*}
+    wanted=${package#"$name"}
+    if ! dpkg-query -W -f='${Status}=${Version}\n' "$name" 2>/dev/null |
+      grep -q "^install ok installed${wanted:-=}"; then
+      echo "$package"
+    fi
+  done < <(packages_of "$1")
+}
+
+# Adds the foreign architectures that a group's packages name; an added one leaves the package
+# lists stale until they are read again.
+lists_stale=0
+add_architectures_of() {
+  local package name arch
+  while IFS= read -r package; do
+    name=${package%%=*}
+    if [[ $name == *:* ]]; then
+      arch=${name#*:}
       if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-        $sudo dpkg --add-architecture "$arch"
-        need_update=1
+        change $sudo dpkg --add-architecture "$arch" || return
+        lists_stale=1
       fi
-      ;;
-  esac
-done
+    fi
+  done < <(packages_of "$1")
+}
 
-missing=()
-for package in "${packages[@]}"; do
-  name=${package%%=*}
-  wanted=${package#"$name"}
-  if ! dpkg-query -W -f='${Status}=${Version}\n' "$name" 2>/dev/null |
-    grep -q "^install ok installed${wanted:-=}"; then
-    missing+=("$package")
+failed=()
+fail_group() {
+  echo "install-deps: the $1 group FAILED to install: $2" >&2
+  failed+=("$1")
+}
+
+is_made_to_fail() {
+  [[ " ${made_to_fail[*]} " == *" $1 "* ]]
+}
+
+# A group's missing packages, then the script that completes it.
+install_group() {
+  local group=$1 missing=() status=0
+  mapfile -t missing < <(missing_of "$group")
+  if ((${#missing[@]})); then
+    change $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" || status=$?
+    if ((status)); then
+      fail_group "$group" "apt-get install exited with status $status"
+      return
+    fi
   fi
-done
-
-if ((${#missing[@]} || need_update)); then
-  $sudo apt-get update -q
-fi
-if ((${#missing[@]})); then
-  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
-for group in "${chosen[@]}"; do
   if [ -n "${group_scripts[$group]+set}" ]; then
-    bash "$(dirname "$0")/../${group_scripts[$group]}"
+    change bash "$root/${group_scripts[$group]}" || status=$?
+    if ((status)); then
+      fail_group "$group" "${group_scripts[$group]} exited with status $status"
+    fi
+  fi
+}
+
+ready=()
+for group in "${chosen[@]}"; do
+  if is_made_to_fail "$group"; then
+    fail_group "$group" "made to fail by TGLOT_FAIL_GROUPS (nothing of it was tried)"
+  elif ! add_architectures_of "$group"; then
+    fail_group "$group" "dpkg could not add the architecture that it needs"
+  else
+    ready+=("$group")
   fi
 done
+
+# The package lists are read once, before the first install, when a group lacks a package.
+update=$lists_stale
+for group in "${ready[@]}"; do
+  if [ -n "$(missing_of "$group")" ]; then update=1; fi
+done
+if ((update)) && ! change $sudo apt-get update -q; then
+  echo "install-deps: apt-get update failed; installing from the package lists as they are" >&2
+fi
+
+for group in "${ready[@]}"; do
+  install_group "$group"
+done
+
+if [ -n "$failed_groups_file" ]; then
+  printf '%s' "${failed[@]/%/$'\n'}" >"$failed_groups_file"
+fi
+if ((${#failed[@]})); then
+  echo "install-deps: ${#failed[@]} of ${#chosen[@]} groups FAILED to install: ${failed[*]}" >&2
+  exit 1
+fi

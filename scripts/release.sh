@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the shipping plug-ins from the committed tree (HEAD, exported with git archive into a
 # folder of its own, so that nothing uncommitted or left from another build gets in) and writes
-# dist/ with exactly the release's archives and SHA256SUMS. In a source tree without git (a
-# downloaded archive of the sources) it builds from the tree's files instead, and says so.
+# dist/ with exactly the release's archives and SHA256SUMS. The exported tree is itself the
+# source archive of the release, Transglot-<version>-source.tar.gz: git archive's own bytes for
+# the commit. In a source tree without git (a downloaded archive of the sources) it builds from
+# the tree's files instead, says so, and makes no source archive (there is no commit to archive).
 # Every archive's entries are in a fixed order, dated from the commit (or from the newest source
 # file), and the binaries carry no link time, so the same sources give the same bytes wherever
 # they are built (scripts/check-release.sh checks that).
@@ -27,15 +29,19 @@ while (($#)); do
   esac
 done
 
-archives=(windows linux mac)
+archives=(windows linux mac source)
 # The install-deps.sh groups that the archives' builds need.
 bash scripts/install-deps.sh native windows release linux mac
 
 version=$(sed -n 's/^project(Transglot VERSION \([0-9]*\.[0-9]*\)\..*/\1/p' CMakeLists.txt)
 src=$work/src
+source_archive="Transglot-$version-source.tar.gz"
+source_folder="Transglot-$version"
 
-# The sources of the release: HEAD when this is a git checkout, else the files of the tree as
-# they stand (without what builds and releases leave in it).
+# The sources of the release: HEAD when this is a git checkout, written once as the source
+# archive (its entries under Transglot-<version>/) and unpacked from it, so that the plug-ins
+# are built from exactly what it holds; else the files of the tree as they stand (without what
+# builds and releases leave in it).
 export_sources() {
   rm -rf "$work"
   mkdir -p "$src"
@@ -45,7 +51,8 @@ export_sources() {
     fi
     origin="commit $(git rev-parse HEAD)"
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
-    git archive --format=tar HEAD | tar -x -C "$src"
+    git archive --format=tar.gz --prefix="$source_folder/" -o "$work/$source_archive" HEAD
+    tar -x -z -f "$work/$source_archive" -C "$src" --strip-components=1
   else
     echo "release: $root is not a git checkout: building from the files of this tree as they stand" >&2
     origin="the source tree $root (no git)"
@@ -89,6 +96,17 @@ write_archive() {
   python3 scripts/release_archive.py write "$dist/$archive" "$SOURCE_DATE_EPOCH" "$@"
   python3 scripts/release_archive.py check "$dist/$archive" "${names[@]}"
   written+=("$archive")
+}
+
+# The tree of the commit, as export_sources archived it; none without git.
+release_source() {
+  if [ ! -f "$work/$source_archive" ]; then
+    echo "release: no $source_archive: $origin has no commit to archive" >&2
+    return
+  fi
+  cp "$work/$source_archive" "$dist/"
+  echo "  $source_archive: $(tar -t -z -f "$dist/$source_archive" | grep -vc '/$') files of $origin"
+  written+=("$source_archive")
 }
 
 # Transglot.fmx (32-bit hosts) and Transglot.fmx64 (64-bit hosts), and the documents.

@@ -8,8 +8,9 @@
 The renderer is cmark-gfm, GitHub's fork of the CommonMark reference implementation, from
 Debian's packages (the release group of scripts/install-deps.sh pins its version): it reads the
 guide's nested lists and tables as CommonMark and GitHub read them, so that Guide.html and
-Guide.md show the same document, and it gives the same bytes for the same input. cmark-gfm gives
-headings no ids; this script adds them as GitHub names a heading's anchor (lower case, only
+Guide.md show the same document, and it gives the same bytes for the same input. The page is
+titled with the guide's first heading ("Korvane Transglot Plug-In <version>: user guide").
+cmark-gfm gives headings no ids; this script adds them as GitHub names a heading's anchor (lower case, only
 letters, digits, blanks, hyphens and underscores kept, blanks made hyphens, "-1", "-2", … after
 a repeated one), which is what the guide's own links use.
 """
@@ -53,15 +54,22 @@ def with_heading_ids(body):
     return HEADING.sub(add_id, body)
 
 
+def page_title(body):
+    """The text of the guide's first heading, which names the plug-in and its version."""
+    first = HEADING.search(body)
+    if not first:
+        sys.exit("render-guide: the guide has no heading to title the page with")
+    return html.unescape(TAG.sub("", first.group(2))).strip()
+
+
 def render(guide):
     try:
         body = subprocess.run(RENDERER + [str(guide)], check=True, capture_output=True,
                               text=True, encoding="utf-8").stdout
     except FileNotFoundError:
         sys.exit("render-guide: cmark-gfm is not installed: bash scripts/install-deps.sh release")
+    title = page_title(body)
     body = with_heading_ids(body)
-    first = HEADING.search(body)
-    title = html.unescape(TAG.sub("", first.group(2))) if first else "Guide"
     return ("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
             f"<title>{html.escape(title)}</title>\n<style>\n{STYLE}\n</style>\n</head>\n"
             f"<body>\n{body}</body>\n</html>\n")

@@ -27,9 +27,9 @@ target_compile_definitions(docs_test PRIVATE
   TGLOT_PROJECT_VERSION="${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
 
 # What is the same for every build, checked in the builds of the Mac OS X code path alone: the
-# guide's table of platform differences against the probes committed for every build, and the
-# guide rendered as the archives' Guide.html (where the release group's renderer is installed;
-# the release step renders it in any case).
+# guide's table of platform differences against the probes committed for every build, the guide
+# rendered as the archives' Guide.html (where the release group's renderer is installed; the
+# release step renders it in any case), and the manual page read by mandoc.
 if(TGLOT_PLATFORM STREQUAL "mac" AND NOT CMAKE_CROSSCOMPILING)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME platform_differences_table
@@ -42,5 +42,14 @@ if(TGLOT_PLATFORM STREQUAL "mac" AND NOT CMAKE_CROSSCOMPILING)
   else()
     message(STATUS "cmark-gfm not found: the guide_html test needs the release group "
                    "(bash scripts/install-deps.sh release)")
+  endif()
+  # The manual page read by the tool the docs name for it, which must find no error in it.
+  find_program(TGLOT_MANDOC mandoc)
+  if(TGLOT_MANDOC)
+    add_test(NAME manual_page
+             COMMAND ${TGLOT_MANDOC} -T lint -W error ${PROJECT_SOURCE_DIR}/docs/fmxhost.1)
+  else()
+    message(STATUS "mandoc not found: the manual_page test needs the native group "
+                   "(bash scripts/install-deps.sh native)")
   endif()
 endif()

@@ -293,6 +293,15 @@ TEST_F(DocsTest, TheChangelogsNewestVersionIsTheOneThePluginGives) {
     EXPECT_EQ(newest, TGLOT_PROJECT_VERSION) << "the project's version in CMakeLists.txt";
 }
 
+// The guide's first heading titles Guide.html: it must name the plug-in and version it documents.
+TEST_F(DocsTest, TheGuidesTitleIsThePluginsLongVersion) {
+    const std::string guide = readText(fs::path(TGLOT_DOCS_DIR) / "guide.md");
+    const Finished run = fmxhost({"-e", "TGlot_Version ( \"long\" )"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string title = "# " + run.out.substr(0, run.out.find_first_of("\r\n")) + ":";
+    EXPECT_EQ(guide.substr(0, title.size()), title) << guide.substr(0, guide.find('\n'));
+}
+
 TEST_F(DocsTest, TheManualAndTheManualPageListTheOptionsOfTheHelpText) {
     const Finished help = fmxhost({"--help"});
     ASSERT_EQ(help.status, 0) << help.err;

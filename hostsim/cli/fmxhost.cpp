@@ -1,9 +1,9 @@
 // fmxhost, the command-line host: loads the plug-ins of a folder into the stand-in host, then
 // evaluates calculations given with -e, or read line by line from standard input, and prints
 // their results. Exit status 0 when every evaluation succeeded, 1 when one failed, 2 for a
-// usage or loading error: a plug-in that could not be loaded, refused to initialise or
-// misbehaved on shutdown, or a folder without any plug-in, is reported, and the evaluations
-// still run before the status says so.
+// usage or loading error: a plug-in folder or plug-in that cannot be loaded at all, a plug-in
+// that could not be loaded, refused to initialise or misbehaved on shutdown, or a folder without
+// any plug-in, is reported, and the evaluations still run before the status says so.
 #include "arguments.h"
 #include "loader.h"
 #include "options.h"
@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -36,6 +37,8 @@ constexpr int kExitEvaluationFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr const char* kProgram = "fmxhost: ";
 constexpr const char* kPrompt = "fmx> ";
+// A UTF-8 byte order mark, which some editors write at the start of a file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool standardInputIsTerminal() {
 #ifdef _WIN32
@@ -60,7 +63,7 @@ std::filesystem::path pluginPathOf(const Options& options) {
 }
 
 // --plugins takes a plug-in or a folder; a file of another form is named for what it is.
-std::unique_ptr<hostsim::PluginSet> loadPlugins(const std::filesystem::path& path) {
+std::unique_ptr<hostsim::PluginSet> loadPluginSet(const std::filesystem::path& path) {
     if (hostsim::isPluginPath(path)) {
         return hostsim::PluginSet::loadPlugin(path);
     }
@@ -75,13 +78,34 @@ std::unique_ptr<hostsim::PluginSet> loadPlugins(const std::filesystem::path& pat
     return hostsim::PluginSet::loadFolder(path);
 }
 
+// What fmxhost loaded: the set of plug-ins (none when the path could not be loaded at all), what
+// it holds, and the problems met in loading.
+struct LoadedPlugins {
+    std::unique_ptr<hostsim::PluginSet> set;
+    std::vector<hostsim::PluginInfo> plugins;
+    std::vector<hostsim::PluginProblem> problems;
+};
+
+// A path that cannot be loaded at all (no such folder, a file of another form, a plug-in that
+// does not load) is one problem, and the host goes on without plug-ins, as with an empty folder.
+LoadedPlugins loadPlugins(const std::filesystem::path& path) {
+    try {
+        auto set = loadPluginSet(path);
+        auto plugins = set->plugins();
+        auto problems = set->problems();
+        return {std::move(set), std::move(plugins), std::move(problems)};
+    } catch (const hostsim::LoadError& error) {
+        return {nullptr, {}, {hostsim::PluginProblem{error.path(), {}, error.problem()}}};
+    }
+}
+
 // Reports what went wrong in loading; true when anything did, a folder without plug-ins too.
-bool reportLoading(const hostsim::PluginSet& plugins, const std::filesystem::path& path) {
-    if (reportProblems(plugins.problems())) {
+bool reportLoading(const LoadedPlugins& loaded, const std::filesystem::path& path) {
+    if (reportProblems(loaded.problems)) {
         return true;
     }
-    if (plugins.plugins().empty()) {
-        std::cerr << kProgram << noPluginText(path) << "\n";
+    if (loaded.plugins.empty()) {
+        std::cerr << kProgram << noPluginText(path, hostsim::otherWordSizePlugins(path)) << "\n";
         return true;
     }
     return false;
@@ -94,9 +118,15 @@ void traceEvaluations(bool asUnits) {
     });
 }
 
-// The calculation of UTF-8 text, or nothing and the reason in `problem`.
+// The calculation of UTF-8 text, or nothing and the reason in `problem`. A NUL byte is refused
+// too: the language has no U+0000 (Char ( 0 ) is empty), and a text of the host ends at one.
 std::optional<std::u16string> decodedExpression(const std::string& utf8, const std::string& where,
                                                 std::string& problem) {
+    const std::size_t nul = utf8.find('\0');
+    if (nul != std::string::npos) {
+        problem = where + " holds a NUL byte (at byte " + std::to_string(nul + 1) + ")";
+        return std::nullopt;
+    }
     std::size_t invalidAt = 0;
     auto expression = hostsim::utf::toUtf16(utf8, hostsim::utf::IllFormed::Refuse, &invalidAt);
     if (!expression) {
@@ -155,13 +185,16 @@ int evaluateStandardInput(const Options& options) {
         if (!std::getline(std::cin, line)) {
             break;
         }
+        if (number == 1 && line.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0) {
+            line.erase(0, kByteOrderMark.size()); // not part of the first calculation
+        }
         if (!line.empty() && line.back() == '\r') {
             line.pop_back(); // a line of a file with CR LF line ends
         }
         if (isBlank(line)) {
             continue;
         }
-        // A line that is not UTF-8 fails alone, as a failed evaluation does.
+        // A line that is not UTF-8, or holds a NUL byte, fails alone, as a failed evaluation does.
         std::string problem;
         const auto expression =
             decodedExpression(line, "standard input, line " + std::to_string(number), problem);
@@ -200,13 +233,13 @@ void applySettings(const Options& options) {
 int runWithPlugins(const Options& options, const std::vector<std::u16string>& expressions) {
     applySettings(options);
     const std::filesystem::path path = pluginPathOf(options);
-    const auto plugins = loadPlugins(path);
-    bool loadingFailed = reportLoading(*plugins, path);
+    const LoadedPlugins loaded = loadPlugins(path);
+    bool loadingFailed = reportLoading(loaded, path);
     if (options.trace) {
         traceEvaluations(options.units);
     }
     if (options.info) {
-        printInfo(std::cout, *plugins, hostsim::registeredFunctions());
+        printInfo(std::cout, loaded.plugins, loaded.problems, hostsim::registeredFunctions());
     }
     int status = kExitSuccess;
     if (!expressions.empty()) {
@@ -214,7 +247,7 @@ int runWithPlugins(const Options& options, const std::vector<std::u16string>& ex
     } else if (!options.info) {
         status = evaluateStandardInput(options);
     }
-    if (reportProblems(plugins->close())) {
+    if (loaded.set && reportProblems(loaded.set->close())) {
         loadingFailed = true;
     }
     return loadingFailed ? kExitUsage : status;
@@ -244,8 +277,6 @@ int run(const std::vector<std::string>& arguments) {
     } catch (const UsageError& error) {
         std::cerr << kProgram << error.what() << "\n"
                   << "Try 'fmxhost --help' for more information.\n";
-    } catch (const hostsim::LoadError& error) {
-        std::cerr << kProgram << error.what() << "\n";
     }
     return finish(kExitUsage);
 }

@@ -175,8 +175,8 @@ const char* usageText() {
            "  -h, --help                show this text\n"
            "\n"
            "Exit status: 0 when every evaluation succeeded, 1 when one failed, 2 for a usage\n"
-           "or loading error (a plug-in that could not be loaded or initialised, or no\n"
-           "plug-in at all; the evaluations still run).\n";
+           "or loading error (a plug-in folder or plug-in that could not be loaded or\n"
+           "initialised, or no plug-in at all; the evaluations still run).\n";
 }
 
 std::string versionText() {

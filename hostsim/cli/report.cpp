@@ -18,6 +18,41 @@ constexpr char16_t kCarriageReturn = u'\r';
 constexpr char16_t kFirstPrintable = u' ';
 constexpr char16_t kDelete = 0x7F;
 
+// The characters that a backslash escapes inside a literal.
+bool isEscapedInLiterals(char16_t unit) {
+    return unit == kQuote || unit == kBackslash || unit == kPilcrow;
+}
+
+// literalText's literal, as UTF-16.
+std::u16string literal16(std::u16string_view text) {
+    std::u16string literal = u"\"";
+    for (char16_t unit : text) {
+        if (isEscapedInLiterals(unit)) {
+            literal += kBackslash;
+            literal += unit;
+        } else if (unit == kCarriageReturn) {
+            literal += kPilcrow;
+        } else if (unit < kFirstPrintable || unit == kDelete) {
+            const std::string code = std::to_string(static_cast<unsigned>(unit));
+            literal += u"\" & Char ( " + std::u16string(code.begin(), code.end()) + u" ) & \"";
+        } else {
+            literal += unit;
+        }
+    }
+    literal += u"\"";
+    return literal;
+}
+
+// The unit of a literal's text that starts at `at`, read as the language reads it (\" \\ \¶
+// escaped, a bare ¶ a carriage return, a backslash before anything else itself); moves past it.
+char16_t takeLiteralUnit(std::u16string_view source, std::size_t& at) {
+    const char16_t unit = source[at++];
+    if (unit == kBackslash && at < source.size() && isEscapedInLiterals(source[at])) {
+        return source[at++];
+    }
+    return unit == kPilcrow ? kCarriageReturn : unit;
+}
+
 using FunctionsById = std::map<std::string, std::vector<hostsim::RegisteredFunction>>;
 
 FunctionsById groupById(const std::vector<hostsim::RegisteredFunction>& functions) {
@@ -89,32 +124,51 @@ std::string problemText(const hostsim::PluginProblem& problem) {
     return text + ": " + problem.problem;
 }
 
-std::string noPluginText(const std::filesystem::path& folder) {
-    return folder.u8string() + ": no plug-in found (a plug-in is " + hostsim::pluginForm() + ")";
+std::string noPluginText(const std::filesystem::path& folder,
+                         const hostsim::OtherWordSizePlugins& others) {
+    std::string text =
+        folder.u8string() + ": no plug-in found (a plug-in is " + hostsim::pluginForm() + ")";
+    if (others.files.empty()) {
+        return text;
+    }
+    for (std::size_t i = 0; i < others.files.size(); ++i) {
+        text += i == 0 ? "; it holds " : ", ";
+        text += others.files[i].filename().u8string();
+    }
+    const std::string hosts = std::to_string(others.wordSize) + "-bit host";
+    return text + ", named as plug-ins of " + hosts + "s: a " + hosts + " loads them";
 }
 
 std::string literalText(std::u16string_view text) {
-    std::u16string literal = u"\"";
-    for (char16_t unit : text) {
-        if (unit == kQuote || unit == kBackslash || unit == kPilcrow) {
-            literal += kBackslash;
-            literal += unit;
-        } else if (unit == kCarriageReturn) {
-            literal += kPilcrow;
-        } else if (unit < kFirstPrintable || unit == kDelete) {
-            const std::string code = std::to_string(static_cast<unsigned>(unit));
-            literal += u"\" & Char ( " + std::u16string(code.begin(), code.end()) + u" ) & \"";
-        } else {
-            literal += unit;
+    return hostsim::utf::toUtf8(literal16(text));
+}
+
+std::string expressionText(std::u16string_view expression) {
+    std::u16string shown;
+    std::size_t at = 0;
+    while (at < expression.size()) {
+        if (expression[at] != kQuote) {
+            shown += expression[at++];
+            continue;
         }
+        std::u16string text;
+        for (++at; at < expression.size() && expression[at] != kQuote;) {
+            text += takeLiteralUnit(expression, at);
+        }
+        std::u16string literal = literal16(text);
+        if (at < expression.size()) {
+            ++at; // the closing quotation mark
+        } else {
+            literal.pop_back(); // never closed in the expression
+        }
+        shown += literal;
     }
-    literal += u"\"";
-    return hostsim::utf::toUtf8(literal);
+    return hostsim::utf::toUtf8(shown);
 }
 
 std::string traceText(const hostsim::PluginEvaluation& evaluation, bool asUnits) {
     const hostsim::Outcome& outcome = evaluation.outcome;
-    std::string text = "trace: " + hostsim::utf::toUtf8(evaluation.expression) + " => ";
+    std::string text = "trace: " + expressionText(evaluation.expression) + " => ";
     if (outcome.code != 0) {
         return text + "failed with code " + std::to_string(outcome.code) + ": " + outcome.message;
     }
@@ -123,12 +177,13 @@ std::string traceText(const hostsim::PluginEvaluation& evaluation, bool asUnits)
                                       : resultText(outcome.value, asUnits));
 }
 
-void printInfo(std::ostream& out, const hostsim::PluginSet& plugins,
+void printInfo(std::ostream& out, const std::vector<hostsim::PluginInfo>& plugins,
+               const std::vector<hostsim::PluginProblem>& problems,
                const std::vector<hostsim::RegisteredFunction>& functions) {
     const FunctionsById groups = groupById(functions);
     std::set<std::string> shown;
     bool first = true;
-    for (const auto& plugin : plugins.plugins()) {
+    for (const auto& plugin : plugins) {
         out << (first ? "" : "\n");
         first = false;
         printPlugin(out, plugin, groups);
@@ -141,7 +196,7 @@ void printInfo(std::ostream& out, const hostsim::PluginSet& plugins,
             printFunctions(out, id, group);
         }
     }
-    for (const auto& problem : plugins.problems()) {
+    for (const auto& problem : problems) {
         out << (first ? "" : "\n") << "problem: " << problemText(problem) << "\n";
         first = false;
     }

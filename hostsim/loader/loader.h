@@ -153,6 +153,15 @@ std::string describeFile(const std::filesystem::path& file);
 // Windows.
 std::string pluginForm();
 
+// The files of a folder that are, by their names, plug-ins of a host of the other word size (a
+// 64-bit host's folder holding `.fmx` files, a 32-bit host's holding `.fmx64`), in name order,
+// and that word size; none on Linux, where one host loads every form of plug-in it has.
+struct OtherWordSizePlugins {
+    int wordSize = 0;
+    std::vector<std::filesystem::path> files;
+};
+OtherWordSizePlugins otherWordSizePlugins(const std::filesystem::path& folder);
+
 // Where fmxhost looks by default: the folder `plugins` beside the program's own folder, which is
 // the build's plug-in folder for the programs of a build (bin/ and plugins/ side by side) and
 // <prefix>/plugins for an installed fmxhost. The environment variable TGLOT_PLUGIN_DIR, when set

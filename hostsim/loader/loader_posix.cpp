@@ -125,6 +125,10 @@ bool isPluginPath(const std::filesystem::path& path) {
     return extension == kBundleExtension || extension == kServerPluginExtension;
 }
 
+OtherWordSizePlugins otherWordSizePlugins(const std::filesystem::path& /*folder*/) {
+    return {};
+}
+
 namespace detail {
 
 struct PluginModule::Handles {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <memory>
 #include <string>
@@ -18,13 +19,18 @@ namespace {
 
 #ifdef _WIN64
 #define TGLOT_PLUGIN_EXTENSION ".fmx64"
+#define TGLOT_OTHER_PLUGIN_EXTENSION ".fmx"
 #else
 #define TGLOT_PLUGIN_EXTENSION ".fmx"
+#define TGLOT_OTHER_PLUGIN_EXTENSION ".fmx64"
 #endif
 constexpr const wchar_t* kPluginExtension = L"" TGLOT_PLUGIN_EXTENSION;
 constexpr const char* kPluginExtensionName = TGLOT_PLUGIN_EXTENSION;
+// What a host of the other word size loads.
+constexpr const wchar_t* kOtherPluginExtension = L"" TGLOT_OTHER_PLUGIN_EXTENSION;
 constexpr const char* kEntryPointName = "FMExternCallProc";
 constexpr int kHostWordSize = sizeof(void*) * 8;
+constexpr int kOtherWordSize = kHostWordSize == 64 ? 32 : 64;
 
 struct ModuleFreer {
     void operator()(HMODULE module) const { FreeLibrary(module); }
@@ -99,6 +105,20 @@ std::string pluginForm() {
 
 bool isPluginPath(const std::filesystem::path& path) {
     return sameExtension(path.extension().wstring(), kPluginExtension);
+}
+
+OtherWordSizePlugins otherWordSizePlugins(const std::filesystem::path& folder) {
+    OtherWordSizePlugins others{kOtherWordSize, {}};
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (sameExtension(it->path().extension().wstring(), kOtherPluginExtension)) {
+            others.files.push_back(it->path());
+        }
+    }
+    std::sort(others.files.begin(), others.files.end(),
+              [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+    return others;
 }
 
 namespace detail {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,22 +158,8 @@ TEST_F(FmxhostTest, ASyntaxErrorNamesItsPosition) {
     EXPECT_NE(run.err.find("position 7"), std::string::npos) << run.err;
 }
 
-TEST_F(FmxhostTest, UsageAndLoadingErrorsExitWithTwo) {
-    const fs::path missing = scratch_ / "no-such-folder";
-    const fs::path broken = pluginPath(folderWithABrokenPlugin(), "Broken");
+TEST_F(FmxhostTest, UsageErrorsExitWithTwoAndEvaluateNothing) {
     std::vector<CliRow> rows = {
-        {"a missing plug-in folder",
-         {"--plugins", missing.string(), "-e", "1"},
-         "",
-         "",
-         2,
-         missing.string() + ": no such plug-in folder"},
-        {"a file that is not a plug-in",
-         {"--plugins", broken.string(), "-e", "1"},
-         "",
-         "",
-         2,
-         broken.string() + ": not a loadable module"},
         {"an unknown option", {"--bogus"}, "", "", 2, "unknown option '--bogus'"},
         {"-e without its expression", {"-e"}, "", "", 2, "-e needs a value"},
         {"an empty plug-in path", {"--plugins=", "-e", "1"}, "", "", 2, "--plugins needs a path"},
@@ -251,7 +238,7 @@ TEST_F(FmxhostTest, ArgumentsAndPathsReachItExactly) {
         {"a missing folder named beyond ASCII",
          {"--plugins", missing.u8string(), "-e", "1"},
          "",
-         "",
+         "1\n",
          2,
          missing.u8string() + ": no such plug-in folder"},
     });
@@ -448,6 +435,19 @@ TEST_F(FmxhostTest, ReadsStandardInputLineByLine) {
          1,
          "fmxhost: standard input, line 2 is not valid UTF-8 (at byte 2); the line is not "
          "evaluated"},
+        {"a line with a NUL byte fails alone",
+         {probe},
+         std::string("\"a\"\n\"x\0y\"\n\"b\"\n", 13),
+         "a\nb\n",
+         1,
+         "fmxhost: standard input, line 2 holds a NUL byte (at byte 3); the line is not "
+         "evaluated"},
+        {"a byte order mark before the first line is skipped",
+         {probe},
+         "\xEF\xBB\xBF\"a\" & \"b\"\n\"c\"\n",
+         "ab\nc\n",
+         0,
+         ""},
         {"--units", {probe, "--units"}, "\"\xC3\xA9\"\n", "U+00E9\n", 0, ""},
     });
 }
@@ -506,12 +506,10 @@ TEST_F(FmxhostTest, VersionPrintsItsOwnVersionLine) {
     });
 }
 
-TEST_F(FmxhostTest, ASecondCopyOfAPluginOrAFileForAFolderIsNamedForWhatItIs) {
+TEST_F(FmxhostTest, ASecondCopyOfAPluginIsSkipped) {
     const fs::path folder = scratch_ / "plugins";
     tglot_test::copyPlugin(probePath(), folder);
     const fs::path second = tglot_test::copyPluginAs(probePath(), folder, "Probe2");
-    const fs::path file = scratch_ / "notes.txt";
-    std::ofstream(file) << "not a plug-in\n";
     check({
         {"the same plug-in ID twice",
          {"--plugins", folder.string(), "-e", R"(External("Probe_Echo";"x"))"},
@@ -520,13 +518,70 @@ TEST_F(FmxhostTest, ASecondCopyOfAPluginOrAFileForAFolderIsNamedForWhatItIs) {
          2,
          second.string() + " (Transglot Probe Plug-In): same plug-in ID as " +
              pluginPath(folder, "Probe").string() + ", already loaded; skipped"},
+    });
+}
+
+// Sets an environment variable for the child processes of one scope, and restores it after.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        tglot_test::setEnvironment(name, value.c_str());
+    }
+    ~ScopedEnvironment() {
+        if (old_) {
+            tglot_test::setEnvironment(name_, old_->c_str());
+        } else {
+            tglot_test::unsetEnvironment(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// A plug-in path that cannot be loaded at all leaves the host without plug-ins, as an empty
+// folder does: it is named for what it is, and the evaluations still run before the exit status
+// says that something did not load.
+TEST_F(FmxhostTest, APluginPathThatCannotBeLoadedIsReportedAndTheEvaluationsStillRun) {
+    const fs::path missing = scratch_ / "nosuch";
+    const fs::path broken = pluginPath(folderWithABrokenPlugin(), "Broken");
+    const fs::path file = scratch_ / "notes.txt";
+    std::ofstream(file) << "not a plug-in\n";
+    const std::string noSuchFolder = missing.string() + ": no such plug-in folder";
+    check({
+        {"a missing plug-in folder",
+         {"--plugins", missing.string(), "-e", "1"},
+         "",
+         "1\n",
+         2,
+         noSuchFolder},
+        {"--info lists it",
+         {"--plugins", missing.string(), "--info"},
+         "",
+         "problem: " + noSuchFolder + "\n",
+         2,
+         noSuchFolder},
+        {"a plug-in that does not load",
+         {"--plugins", broken.string(), "-e", "1"},
+         "",
+         "1\n",
+         2,
+         broken.string() + ": not a loadable module"},
         {"a file for a folder",
          {"--plugins", file.string(), "-e", "1"},
          "",
-         "",
+         "1\n",
          2,
          file.string() + ": a file, not a folder: --plugins takes a plug-in of this host (a "},
     });
+    const ScopedEnvironment variable("TGLOT_PLUGIN_DIR", missing.string());
+    check({{"TGLOT_PLUGIN_DIR naming no folder", {"-e", "1"}, "", "1\n", 2, noSuchFolder}});
 }
 
 TEST_F(FmxhostTest, APluginThatRefusesToInitialiseOrAFolderWithoutPluginsIsALoadingError) {
@@ -550,6 +605,29 @@ TEST_F(FmxhostTest, APluginThatRefusesToInitialiseOrAFolderWithoutPluginsIsALoad
          true},
         {"the probe alone accepts it", {probe, "--host-version", "0", "-e", "1"}, "", "1\n", 0, ""},
     });
+}
+
+// A 64-bit host's folder that holds only `.fmx` files, or a 32-bit host's only `.fmx64`, names
+// them and the host that loads them. Linux has no such split.
+TEST_F(FmxhostTest, AFolderOfPluginsOfTheOtherWordSizeNamesThemAndTheirHost) {
+    if (tglot_test::argumentsAreBytes()) {
+        GTEST_SKIP() << "one host loads every form of plug-in on Linux";
+    }
+    const bool host64 = sizeof(void*) == 8;
+    const fs::path folder = scratch_ / "other";
+    fs::create_directories(folder);
+    for (const char* name : {"Transglot", "Probe"}) {
+        std::ofstream(folder / (std::string(name) + (host64 ? ".fmx" : ".fmx64"))) << "DLL\n";
+    }
+    const std::string hosts = host64 ? "32-bit host" : "64-bit host";
+    const std::string extension = host64 ? ".fmx" : ".fmx64";
+    check({{"only the other word size's plug-ins",
+            {"--plugins", folder.string(), "-e", "1"},
+            "",
+            "1\n",
+            2,
+            "; it holds Probe" + extension + ", Transglot" + extension + ", named as plug-ins of " +
+                hosts + "s: a " + hosts + " loads them"}});
 }
 
 // TGlot_External hands the host an External call; --trace shows it, with what came of it.
@@ -587,13 +665,6 @@ TEST_F(FmxhostTest, TraceReportsEachEvaluationThatAPluginAsksFor) {
          0,
          R"(fmxhost: trace: External ( "Nonesuch" ; "a\"b" ) => failed with code 31: )"
          R"(External: no plug-in function named "Nonesuch")"},
-        {"a text with quotation marks and line ends, as its literal",
-         {"--trace", "-e",
-          R"(TGlot_External ( "Probe_Echo" ; "a\"b\\¶" & Char ( 10 ) & Char ( 9 ) ; "utf8" ))"},
-         "",
-         "a\"b\\\r\n\t\n",
-         0,
-         R"( => "a\"b\\¶" & Char ( 10 ) & "" & Char ( 9 ) & "")"},
         {"nothing without --trace", {"-e", hex}, "", "221A 00A9\n", 0, ""},
         {"a calculation of fmxhost's own is no plug-in's",
          {"--trace", "-e", R"(External ( "Probe_Echo" ; "x" ))"},
@@ -602,6 +673,27 @@ TEST_F(FmxhostTest, TraceReportsEachEvaluationThatAPluginAsksFor) {
          0,
          ""},
     });
+}
+
+// The call's text parameters are shown as its results are, so that a line end in one keeps the
+// trace on one line.
+TEST_F(FmxhostTest, TraceShowsACallWithLineEndsOnOneLine) {
+    const fs::path transglot = tglot_test::transglotPath(pluginDir());
+    if (!fs::exists(transglot)) {
+        GTEST_SKIP() << "the Transglot plug-in is not built";
+    }
+    const std::string literal = R"("a\"b\\¶" & Char ( 10 ) & "" & Char ( 9 ) & "")";
+    const Finished run = runFmxhost(
+        scratch_ / "io",
+        {"--trace", "-e",
+         R"(TGlot_External ( "Probe_Echo" ; "a\"b\\¶" & Char ( 10 ) & Char ( 9 ) ; "utf8" ))"},
+        "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "a\"b\\\r\n\t\n");
+    // One line, ended as standard error ends lines (CR LF on Windows, where it is in text mode).
+    const std::string line =
+        "fmxhost: trace: External ( \"Probe_Echo\" ; " + literal + " ) => " + literal;
+    EXPECT_TRUE(run.err == line + "\n" || run.err == line + "\r\n") << run.err;
 }
 
 // ---- Output formats ----
@@ -643,6 +735,25 @@ TEST(FmxhostReport, ALiteralShowsWhatCannotBeSeenAndEvaluatesToTheText) {
          }) {
         SCOPED_TRACE(row.literal);
         EXPECT_EQ(fmxhost::literalText(row.text), row.literal);
+    }
+}
+
+TEST(FmxhostReport, AnExpressionShowsEachOfItsLiteralsAsALiteralText) {
+    struct Row {
+        std::u16string expression;
+        std::string shown;
+    };
+    for (const Row& row : std::vector<Row>{
+             {u"External ( \"a\" ; 1 )", R"(External ( "a" ; 1 ))"},
+             {u"f ( \"a\nb\" ; \"c\td\" )",
+              R"(f ( "a" & Char ( 10 ) & "b" ; "c" & Char ( 9 ) & "d" ))"},
+             // \" \\ \¶ stay escaped; a bare ¶ and a carriage return are both a bare ¶
+             {u"\"q\\\"\\\\\\\u00B6\u00B6\r\"", "\"q\\\"\\\\\\\xC2\xB6\xC2\xB6\xC2\xB6\""},
+             {u"\"a\\b\"", R"("a\\b")"}, // a backslash before another character is itself
+             {u"\"open\n", R"("open" & Char ( 10 ) & ")"}, // never closed: stays unclosed
+         }) {
+        SCOPED_TRACE(row.shown);
+        EXPECT_EQ(fmxhost::expressionText(row.expression), row.shown);
     }
 }
 
