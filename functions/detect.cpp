@@ -294,7 +294,8 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hig
         }
         AddReader(readers, encoding, kReadByTheHost, cost);
     }
-    for (fmx::int16 at = 0; readers.count == 0 && at < candidates.count; ++at) {
+    const bool noReaders = readers.count == 0;
+    for (fmx::int16 at = 0; noReaders && at < candidates.count; ++at) {
         if (standings[at] == Standing::Undefined) {
             const fmx::int16 encoding = candidates.encodings[at];
             AddReader(readers, encoding, SBSingleByteSetOf(encoding), 0);

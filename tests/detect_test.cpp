@@ -229,6 +229,10 @@ TEST(TGlotDetect, AnswersOnlyAmongTheListedCandidates) {
         Ranked(hex, {"utf8", "euc-kr", "UTF8", " utf8", "windows-1252", "euc-kr"});
     EXPECT_EQ(once.size(), 3u) << "each name once";
     EXPECT_EQ(AsSet(once), (std::set<std::string>{"utf8", "euc-kr", "windows-1252"}));
+    EXPECT_EQ(AsSet(Ranked(Pairs("\xA1\xFF"), {"iso-8859-6", "utf8", "iso-8859-7"})),
+              (std::set<std::string>{"iso-8859-6", "iso-8859-7"}))
+        << "every set that leaves a byte undefined reads them when no candidate reads them "
+           "otherwise (a finding of the fuzz target, undefined-bytes-in-two-sets)";
     EXPECT_EQ(Ranked(hex, {"iso-8859-1", "iso-8859-15"}),
               (std::vector<std::string>{"iso-8859-1", "iso-8859-15"}))
         << "two sets that read the bytes alike tie, and the earlier comes first";
