@@ -37,7 +37,8 @@
 // hold, from which every single-byte set is judged, and reads the bytes against the forms of each
 // checked candidate; then the host reads once each checked candidate that passed and the
 // "default" candidate (the validity test or the round trip), and each valid reading is scored
-// once. The name of ASCII bytes costs no host call.
+// once, single-byte sets that read every byte held alike together, none when there is only one
+// candidate. The name of ASCII bytes costs no host call.
 #include "detect.h"
 
 #include "byte_buffers.h"
