@@ -15,37 +15,7 @@ namespace tglot_bench {
 namespace {
 
 constexpr const char* kUtf8 = "UTF-8";
-constexpr const char* kWindows1252 = "ibm-5348_P100-1997";
 constexpr std::size_t kFieldUnits = 16;
-
-// French and German text of `units` units (MisreadLatin repaired: each letter as itself).
-std::u16string Latin(std::size_t units) {
-    const std::u16string misread = MisreadLatin(2 * units, kWindows1252);
-    DirectConverter& from = CachedConverter(kWindows1252);
-    DirectConverter& to = CachedConverter(kUtf8);
-    std::string bytes(misread.size() + 1, '\0');
-    const std::size_t count =
-        from.write(misread.data(), misread.size(), bytes.data(), bytes.size());
-    std::u16string text(count + 1, u'\0');
-    text.resize(to.read(bytes.data(), count, text.data(), text.size()));
-    text.resize(units);
-    return text;
-}
-
-// The upper-case pairs of the text's utf8 bytes.
-std::u16string LatinPairs(const std::u16string& text) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    DirectConverter& utf8 = CachedConverter(kUtf8);
-    std::string bytes(4 * text.size() + 1, '\0');
-    const std::size_t count = utf8.write(text.data(), text.size(), bytes.data(), bytes.size());
-    std::u16string hex;
-    for (std::size_t at = 0; at < count; ++at) {
-        const auto byte = static_cast<unsigned char>(bytes[at]);
-        hex +=
-            {static_cast<char16_t>(kDigits[byte >> 4]), static_cast<char16_t>(kDigits[byte & 15])};
-    }
-    return hex;
-}
 
 // A size's name and its units: "16-units" or "1MiB".
 struct Size {
@@ -84,23 +54,23 @@ void registerSize(const Size& size) {
              return Work([&text, &utf8, expected] { return DirectBytes(text, utf8) == expected; });
          }});
     registerAtSize(
-        size,
-        {"FromBytes/latin-utf8/" + size.name, "", bytes,
-         [size] {
-             const std::u16string& hex =
-                 CachedText("pairs/" + size.name, [&] { return LatinPairs(LatinText(size)); });
-             return TextCall(u"TGlot_FromBytes",
-                             {hostsim::Value::ofText(hex), hostsim::Value::ofText(u"utf8")},
-                             static_cast<long>(LatinText(size).size()));
-         },
-         [size] {
-             const std::u16string& hex =
-                 CachedText("pairs/" + size.name, [&] { return LatinPairs(LatinText(size)); });
-             DirectConverter& utf8 = CachedConverter(kUtf8);
-             const long expected = static_cast<long>(LatinText(size).size());
-             return Work(
-                 [&hex, &utf8, expected] { return DirectFromBytes(hex, utf8, true) == expected; });
-         }});
+        size, {"FromBytes/latin-utf8/" + size.name, "", bytes,
+               [size] {
+                   const std::u16string& hex = CachedText(
+                       "pairs/" + size.name, [&] { return HexPairsIn(LatinText(size), kUtf8); });
+                   return TextCall(u"TGlot_FromBytes",
+                                   {hostsim::Value::ofText(hex), hostsim::Value::ofText(u"utf8")},
+                                   static_cast<long>(LatinText(size).size()));
+               },
+               [size] {
+                   const std::u16string& hex = CachedText(
+                       "pairs/" + size.name, [&] { return HexPairsIn(LatinText(size), kUtf8); });
+                   DirectConverter& utf8 = CachedConverter(kUtf8);
+                   const long expected = static_cast<long>(LatinText(size).size());
+                   return Work([&hex, &utf8, expected] {
+                       return DirectFromBytes(hex, utf8, true) == expected;
+                   });
+               }});
     registerAtSize(size, {"Check/latin-utf8/" + size.name, "", bytes,
                           [size] {
                               const std::u16string& text = LatinText(size);

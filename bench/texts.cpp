@@ -3,6 +3,8 @@
 // blanks, so that its bytes in the single-byte encoding are valid UTF-8.
 #include "texts.h"
 
+#include "direct_icu.h"
+
 #include <unicode/ucnv.h>
 
 #include <cstdio>
@@ -88,6 +90,35 @@ std::u16string MisreadLatin(std::size_t units, const char* icuName) {
     }
     text.resize(static_cast<std::size_t>(read));
     return text;
+}
+
+std::u16string Latin(std::size_t units) {
+    constexpr const char* kWindows1252 = "ibm-5348_P100-1997";
+    const std::u16string misread = MisreadLatin(2 * units, kWindows1252);
+    DirectConverter from(kWindows1252);
+    DirectConverter to("UTF-8");
+    std::string bytes(misread.size() + 1, '\0');
+    const std::size_t count =
+        from.write(misread.data(), misread.size(), bytes.data(), bytes.size());
+    std::u16string text(count + 1, u'\0');
+    text.resize(to.read(bytes.data(), count, text.data(), text.size()));
+    text.resize(units);
+    return text;
+}
+
+std::u16string HexPairsIn(const std::u16string& text, const char* icuName) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    DirectConverter converter(icuName);
+    std::string bytes(4 * text.size() + 1, '\0');
+    const std::size_t count = converter.write(text.data(), text.size(), bytes.data(), bytes.size());
+    std::u16string hex;
+    hex.reserve(2 * count);
+    for (std::size_t at = 0; at < count; ++at) {
+        const auto byte = static_cast<unsigned char>(bytes[at]);
+        hex +=
+            {static_cast<char16_t>(kDigits[byte >> 4]), static_cast<char16_t>(kDigits[byte & 15])};
+    }
+    return hex;
 }
 
 std::u16string Chinese(std::size_t units) {

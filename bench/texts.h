@@ -20,6 +20,12 @@ constexpr std::size_t UnitsIn(std::size_t bytes) {
 // French and German text whose UTF-8 bytes, `units` of them, are read in the single-byte
 // encoding that ICU knows as `icuName`: one unit per byte.
 std::u16string MisreadLatin(std::size_t units, const char* icuName);
+// French and German text of `units` units: MisreadLatin's sample read as what it is, each letter
+// as itself.
+std::u16string Latin(std::size_t units);
+// The bytes that ICU writes for the text in the encoding it knows as `icuName`, as upper-case
+// hexadecimal pairs without separators.
+std::u16string HexPairsIn(const std::u16string& text, const char* icuName);
 // Traditional Chinese, every character in Big5.
 std::u16string Chinese(std::size_t units);
 // Japanese, every character in EUC-JP.

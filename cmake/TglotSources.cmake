@@ -34,6 +34,7 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/transcode.cpp
     ${PROJECT_SOURCE_DIR}/functions/external.cpp
     ${PROJECT_SOURCE_DIR}/functions/bytes.cpp
+    ${PROJECT_SOURCE_DIR}/functions/hex_pairs.cpp
     ${PROJECT_SOURCE_DIR}/functions/from_bytes.cpp
     ${PROJECT_SOURCE_DIR}/functions/check.cpp
     ${PROJECT_SOURCE_DIR}/functions/encoding_list.cpp
@@ -43,7 +44,9 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/plausibility.cpp
     ${PROJECT_SOURCE_DIR}/functions/text_model.cpp
     ${CMAKE_CURRENT_BINARY_DIR}/plausibility_tables_data.cpp
-    ${PROJECT_SOURCE_DIR}/functions/repair.cpp)
+    ${PROJECT_SOURCE_DIR}/functions/repair.cpp
+    ${PROJECT_SOURCE_DIR}/functions/sequence_forms.cpp
+    ${PROJECT_SOURCE_DIR}/functions/detect.cpp)
 set(TGLOT_MAC_SOURCES
     ${PROJECT_SOURCE_DIR}/platform/mac/host_binding.cpp
     ${PROJECT_SOURCE_DIR}/platform/mac/mac_strings.cpp

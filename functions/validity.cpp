@@ -101,6 +101,11 @@ int SBAssignValidBytes(fmx::Text& text, const char* bytes, int count, int encodi
     if (decodable != kSBBytesValid) {
         return decodable;
     }
+    return SBAssignBytesThatComeBack(text, bytes, count, encoding);
+}
+
+int SBAssignBytesThatComeBack(fmx::Text& text, const char* bytes, int count, int encoding) {
+    const auto length = static_cast<fmx::uint32>(count);
     text.AssignWithLength(bytes, length, encoding);
     return WritesBack(text, bytes, length, encoding) ? kSBBytesValid : kSBBytesNotValid;
 }

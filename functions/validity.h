@@ -27,6 +27,12 @@ int are_data_valid(const char* bytes, int count, int encoding);
 // read, or is unchanged when the decoder step refused them or ran out of memory.
 int SBAssignValidBytes(fmx::Text& text, const char* bytes, int count, int encoding);
 
+// The round trip alone, in any encoding: text becomes the count bytes read in the encoding, and
+// the answer is 1 when the host writes it back as exactly those bytes, 0 when it does not. For a
+// caller that must know whether bytes are valid in an encoding that the test does not examine,
+// the host's own (0) above all, whose character set only the host knows. No decoder step.
+int SBAssignBytesThatComeBack(fmx::Text& text, const char* bytes, int count, int encoding);
+
 // The error result for an answer of SBAssignValidBytes other than 1: kSBErrNoBuffer when memory
 // ran out, kSBErrParameter for bytes not valid.
 fmx::int16 SBInvalidBytesError(int validity);

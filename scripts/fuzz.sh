@@ -22,7 +22,7 @@ bash scripts/install-deps.sh native fuzz || exit
 cmake --preset fuzz >/dev/null && cmake --build --preset fuzz || exit
 
 build=build/fuzz
-targets=(transcode external codecs language repair)
+targets=(transcode external codecs language repair detect)
 pids=()
 for target in "${targets[@]}"; do
   TGLOT_PLUGIN_DIR=$build/plugins cmake -DFUZZER="$build/bin/${target}_fuzzer" \

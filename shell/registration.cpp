@@ -12,6 +12,7 @@
 
 #include "../functions/bytes.h"
 #include "../functions/check.h"
+#include "../functions/detect.h"
 #include "../functions/encoding_list.h"
 #include "../functions/external.h"
 #include "../functions/from_bytes.h"
@@ -44,6 +45,7 @@ const FunctionRow gFunctionTable[] = {
     {7, 0, kNoGreatestCount, TGlot_Check},
     {8, 1, 1, TGlot_Encodings},
     {9, 1, kNoGreatestCount, TGlot_Repair},
+    {10, 1, kNoGreatestCount, TGlot_Detect},
 };
 
 constexpr std::size_t kFunctionCount = std::size(gFunctionTable);

@@ -93,6 +93,7 @@ TEST_F(PluginStrings, EachNumberHasItsText) {
         {107, u"TGlot_Check( text ; encoding )"},
         {108, u"TGlot_Encodings( { kind } )"},
         {109, u"TGlot_Repair( text { ; encodings } )"},
+        {110, u"TGlot_Detect( hex { ; encodings { ; form } } )"},
     };
     for (const KeyRow& row : rows) {
         SCOPED_TRACE("string " + std::to_string(row.stringId));

@@ -72,6 +72,7 @@ const std::vector<DeclaredFunction> kDeclared = {
     {7, u"TGlot_Check", u"TGlot_Check( text ; encoding )", 0, -1},
     {8, u"TGlot_Encodings", u"TGlot_Encodings( { kind } )", 1, 1},
     {9, u"TGlot_Repair", u"TGlot_Repair( text { ; encodings } )", 1, -1},
+    {10, u"TGlot_Detect", u"TGlot_Detect( hex { ; encodings { ; form } } )", 1, -1},
 };
 
 TEST_F(Registration, DeclaresEveryFunctionOfTheTableInItsOrder) {

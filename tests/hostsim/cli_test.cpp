@@ -405,7 +405,9 @@ TEST_F(FmxhostTest, InfoListsTransglotsFunctionsWithTheirPrototypes) {
                            "    6  TGlot_FromBytes( hex ; encoding )  (any number of parameters)\n"
                            "    7  TGlot_Check( text ; encoding )  (any number of parameters)\n"
                            "    8  TGlot_Encodings( { kind } )  (1 parameter)\n"
-                           "    9  TGlot_Repair( text { ; encodings } )  (at least 1 parameter)\n"),
+                           "    9  TGlot_Repair( text { ; encodings } )  (at least 1 parameter)\n"
+                           "    10  TGlot_Detect( hex { ; encodings { ; form } } )"
+                           "  (at least 1 parameter)\n"),
               std::string::npos)
         << run.out;
 }

@@ -1,0 +1,129 @@
+// TGlot_Detect beside one TGlot_FromBytes of the same pairs in the encoding that wrote them, in the
+// same run: French and German text (the bytes comparisons' text) in utf8 and in windows-1252, a
+// field of 16 units and 1 MiB of the text (its size in UTF-16, as the other comparisons count).
+// Beside each, the floors of what it does: TGlot_Detect with that one encoding named, which reads
+// the pairs and has the host read the bytes once, as TGlot_FromBytes does, and judges nothing;
+// and TGlot_FromBytes followed by the model's cost (SBTextCost, linked in from the plug-in's
+// object library) of every different reading that TGlot_Detect judges, what any detection that
+// judges each reading whole by that cost pays at least. At a field's size, the floor of every
+// 16-unit comparison too (plugin_calls.h).
+#include "comparison.h"
+#include "plugin_calls.h"
+#include "texts.h"
+
+#include "functions/text_model.h"
+#include "hostsim/fmwrapper/hostsim.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tglot_bench {
+namespace {
+
+constexpr std::size_t kFieldUnits = 16;
+
+hostsim::Value Text(std::u16string text) {
+    return hostsim::Value::ofText(std::move(text));
+}
+
+// One case: the text's name, the encoding that writes it (the plug-in's name and ICU's), and
+// its size.
+struct Case {
+    std::string name;
+    const char16_t* encoding;
+    const char* icuName;
+    std::string sizeName;
+    std::size_t units;
+
+    std::string key() const { return name + "/" + sizeName; }
+    const std::u16string& text() const {
+        return CachedText("detect-text/" + key(), [this] { return Latin(units); });
+    }
+    const std::u16string& hex() const {
+        return CachedText("detect-pairs/" + key(), [this] { return HexPairsIn(text(), icuName); });
+    }
+    std::int64_t bytes() const { return static_cast<std::int64_t>(hex().size() / 2); }
+};
+
+// A call's answer, made once when the comparison starts: the work then fails unless every call
+// gives it again.
+Work DetectCall(std::vector<hostsim::Value> parameters) {
+    const hostsim::Outcome answer = hostsim::callFunction(u"TGlot_Detect", parameters);
+    return ValueCall(u"TGlot_Detect", std::move(parameters), answer.value);
+}
+
+Work FromBytesCall(const Case& each) {
+    return TextCall(u"TGlot_FromBytes", {Text(each.hex()), Text(each.encoding)},
+                    static_cast<long>(each.text().size()));
+}
+
+// The readings that TGlot_Detect judges: every different text that the encodings "ranked" names
+// read the bytes as, read by the host.
+std::shared_ptr<std::vector<std::u16string>> Readings(const Case& each) {
+    const hostsim::Outcome ranked =
+        hostsim::callFunction(u"TGlot_Detect", {Text(each.hex()), Text(u""), Text(u"ranked")});
+    auto readings = std::make_shared<std::vector<std::u16string>>();
+    std::u16string name;
+    for (std::size_t at = 0; at <= ranked.value.text.size(); ++at) {
+        if (at < ranked.value.text.size() && ranked.value.text[at] != u'\r') {
+            name += ranked.value.text[at];
+            continue;
+        }
+        std::u16string reading =
+            hostsim::callFunction(u"TGlot_FromBytes", {Text(each.hex()), Text(name)}).value.text;
+        if (std::find(readings->begin(), readings->end(), reading) == readings->end()) {
+            readings->push_back(std::move(reading));
+        }
+        name.clear();
+    }
+    return readings;
+}
+
+Work CostOfReadings(const Case& each) {
+    Work read = FromBytesCall(each);
+    auto readings = Readings(each);
+    return [read = std::move(read), readings] {
+        SBCost total = 0;
+        for (const std::u16string& reading : *readings) {
+            total += SBTextCost(reinterpret_cast<const fmx::unichar16*>(reading.data()),
+                                static_cast<fmx::uint32>(reading.size()));
+        }
+        benchmark::DoNotOptimize(total);
+        return read();
+    };
+}
+
+void registerCase(const Case& each) {
+    const std::string name = "Detect/" + each.key();
+    const Comparison detect{name, "", each.bytes(),
+                            [each] { return DetectCall({Text(each.hex())}); },
+                            [each] { return FromBytesCall(each); }};
+    if (each.units == kFieldUnits) {
+        RegisterComparison(FloorOf(detect));
+    }
+    RegisterComparison(detect);
+    RegisterComparison({"Floor/" + name + "/one-candidate", "", each.bytes(),
+                        [each] {
+                            return DetectCall({Text(each.hex()), Text(each.encoding)});
+                        },
+                        [each] { return FromBytesCall(each); }});
+    RegisterComparison({"Floor/" + name + "/cost-of-every-different-reading", "", each.bytes(),
+                        [each] { return CostOfReadings(each); },
+                        [each] { return FromBytesCall(each); }});
+}
+
+const bool kRegistered = [] {
+    for (const auto& [sizeName, units] : std::vector<std::pair<std::string, std::size_t>>{
+             {"16-units", kFieldUnits}, {"1MiB", UnitsIn(kMiB)}}) {
+        registerCase({"latin-utf8", u"utf8", "UTF-8", sizeName, units});
+        registerCase(
+            {"latin-windows-1252", u"windows-1252", "ibm-5348_P100-1997", sizeName, units});
+    }
+    return true;
+}();
+
+} // namespace
+} // namespace tglot_bench

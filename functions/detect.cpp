@@ -1,0 +1,447 @@
+// TGlot_Detect: names, among candidate encodings, the one in which bytes given as hexadecimal
+// pairs read as the most plausible text. The pairs are read by TGlot_FromBytes's rule
+// (hex_pairs.h). A candidate reads the bytes validly: in utf8 and the Japanese, Korean and
+// Chinese encodings, when they are made of the encoding's sequences (sequence_forms.h) and pass
+// the validity test, which reads them through the host; in a single-byte set, when none of them
+// is a byte that the set leaves undefined (single_byte_sets.h; its table holds one code unit a
+// byte, so a byte that the host reads as several, x-mac-hebrew's 81, C0 and DE, counts as
+// undefined too), or else, when no candidate at all reads them so, with U+FFFD for such a byte as
+// the host reads it; in "default", the host's own encoding, whose character set only the host
+// knows, when the host reads them and writes them back as the same bytes. Of the candidates that
+// read the bytes validly, the answer is the one whose reading SBTextCost (text_model.h) finds
+// most plausible, the earlier candidate on a tie; a single-byte set's reading is made from its
+// table, the others' by the host. Two rules come first: bytes of ASCII alone, and bytes that
+// begin with a UTF-8 byte order mark (EF BB BF) and read validly in utf8, answer utf8 whenever
+// utf8 is a candidate; when it is not, they are judged as any others. Bytes that no candidate
+// reads validly answer the empty text.
+// The candidates are the lines of parameter 1, read by SBReadEncodingList: one name a line, CR,
+// LF or CR LF between, letter case and blanks around a name ignored, a one-character line
+// "default", lines of blanks skipped, a name given twice tried once, at its first line. Without
+// parameter 1, or when it names none, the candidates are the 36 encodings after "default" in the
+// host's numbering, the order of TGlot_Encodings ( "" ). Parameter 2 chooses the form of the
+// answer: "" (the default) the name, as gEncTable spells it ("default" for the host's own);
+// "ranked" the name of every candidate that reads the bytes validly, most plausible first (utf8
+// first where the two rules answer it), one a line, carriage returns between and none after the
+// last, the empty text when there is none. The form is compared by the host's text equality
+// alone, untrimmed and unfolded, as TGlot_Encodings compares its kind.
+// Contract for odd input: a parameter count of 0 (which the host's declaration of the function
+// never lets through) or above 3 gives the error result -50; so does a form other than "" and
+// "ranked", before any name is looked up; a name not in the table gives -32764, before the pairs
+// are read; pairs that TGlot_FromBytes refuses (an odd digit, a separator inside a pair, any
+// other character, the pair 00) give -50. An empty hex, or one of separators only, gives the empty
+// text in either form. A buffer that cannot be had, for the bytes, a reading's units or the
+// answer, gives -108, and so does the validity test when it runs out of memory. The result is text
+// with the locale of parameter 0. Every failure of the host layer is answered with the shell's
+// handler code; every object and buffer of the call is released on every way out.
+// What it costs: a first pass with no host call notes which bytes of 0x80 and above the bytes
+// hold, from which every single-byte set is judged, and reads the bytes against the forms of each
+// checked candidate; then the host reads once each checked candidate that passed and the
+// "default" candidate (the validity test or the round trip), and each valid reading is scored
+// once, single-byte sets that read every byte held alike together, none when there is only one
+// candidate. The name of ASCII bytes costs no host call.
+#include "detect.h"
+
+#include "byte_buffers.h"
+#include "encoding_lists.h"
+#include "encodings.h"
+#include "hex_pairs.h"
+#include "results.h"
+#include "sequence_forms.h"
+#include "single_byte_sets.h"
+#include "text_model.h"
+#include "validity.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr fmx::uint32 kLeastCount = 1;
+constexpr fmx::uint32 kMostCount = 3;
+constexpr fmx::uint32 kEncodingsParameter = 1;
+constexpr fmx::uint32 kFormParameter = 2;
+constexpr char kFormName[] = "";
+constexpr char kFormRanked[] = "ranked";
+constexpr fmx::unichar16 kListSeparator = 0x000D;
+constexpr fmx::unichar16 kReplacementCharacter = 0xFFFD;
+constexpr unsigned char kFirstHighByte = 0x80;
+constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
+enum class Form { Name, Ranked };
+
+// The form that parameter 2 asks for, the name without it; false for any other word.
+bool ChooseForm(const fmx::DataVect& parameters, Form& form) {
+    form = Form::Name;
+    if (parameters.Size() <= kFormParameter) {
+        return true;
+    }
+    const fmx::Text& given = parameters.AtAsText(kFormParameter);
+    fmx::TextAutoPtr comparison;
+    comparison->Assign(kFormName, 0);
+    if (*comparison == given) {
+        return true;
+    }
+    comparison->Assign(kFormRanked, 0);
+    if (*comparison == given) {
+        form = Form::Ranked;
+        return true;
+    }
+    return false;
+}
+
+// The candidates that parameter 1 names, or, when it names none, every encoding after "default".
+fmx::int16 ReadCandidates(const fmx::DataVect& parameters, SBEncodingList& candidates) {
+    candidates.count = 0;
+    if (parameters.Size() > kEncodingsParameter) {
+        const fmx::int16 error =
+            SBReadEncodingList(parameters.AtAsText(kEncodingsParameter), candidates);
+        if (error != kSBNoError) {
+            return error;
+        }
+    }
+    if (candidates.count == 0) {
+        for (fmx::int16 encoding = kSBEncodingUtf8; encoding < gEncTableSize; ++encoding) {
+            candidates.encodings[candidates.count++] = encoding;
+        }
+    }
+    return kSBNoError;
+}
+
+bool Lists(const SBEncodingList& candidates, fmx::int16 encoding) {
+    const fmx::int16* const end = candidates.encodings + candidates.count;
+    return std::find(candidates.encodings, end, encoding) != end;
+}
+
+// Which of the bytes 0x80 to 0xFF the bytes hold, noted in one pass, and listed: every
+// single-byte set is judged from them, at a cost of the bytes held and not of the bytes.
+struct HighBytes {
+    bool held[kSBHighByteCount];
+    unsigned char list[kSBHighByteCount]; // the held ones less 0x80, in order
+    int count;
+};
+
+void NoteHighBytes(const unsigned char* bytes, fmx::uint32 length, HighBytes& high) {
+    std::fill(std::begin(high.held), std::end(high.held), false);
+    for (fmx::uint32 at = 0; at < length; ++at) {
+        if (bytes[at] >= kFirstHighByte) {
+            high.held[bytes[at] - kFirstHighByte] = true;
+        }
+    }
+    high.count = 0;
+    for (int byte = 0; byte < kSBHighByteCount; ++byte) {
+        if (high.held[byte]) {
+            high.list[high.count++] = static_cast<unsigned char>(byte);
+        }
+    }
+}
+
+bool LeavesAByteUndefined(int set, const HighBytes& high) {
+    return std::any_of(high.list, high.list + high.count,
+                       [set](unsigned char byte) { return kSBHighBytesRead[set][byte] == 0; });
+}
+
+bool StartsWithByteOrderMark(const unsigned char* bytes, fmx::uint32 length) {
+    return length >= sizeof kByteOrderMark &&
+           std::memcmp(bytes, kByteOrderMark, sizeof kByteOrderMark) == 0;
+}
+
+// What the first pass, which makes no host call, finds of a candidate.
+enum class Standing {
+    RuledOut,   // a checked encoding whose forms the bytes do not fit
+    Undefined,  // a single-byte set that leaves one of the bytes undefined
+    ReadsThem,  // a single-byte set that reads every one of them
+    AskTheHost, // a checked encoding whose forms they fit, or "default": the host decides
+};
+
+Standing FirstPass(fmx::int16 encoding, const unsigned char* bytes, fmx::uint32 length,
+                   const HighBytes& high) {
+    const int set = SBSingleByteSetOf(encoding);
+    if (set >= 0) {
+        return LeavesAByteUndefined(set, high) ? Standing::Undefined : Standing::ReadsThem;
+    }
+    if (encoding == kSBEncodingDefault || SBMayBeWellFormed(bytes, length, encoding)) {
+        return Standing::AskTheHost;
+    }
+    return Standing::RuledOut;
+}
+
+// The set of a reader that the host read, whose reading is no set's table.
+constexpr int kReadByTheHost = -1;
+
+// A candidate that reads the bytes validly: its encoding, its single-byte set (kReadByTheHost
+// when the host read it), and the cost of its reading.
+struct Reader {
+    fmx::int16 encoding;
+    int set;
+    SBCost cost;
+};
+
+// The readers of one call, in the candidates' order until they are ranked.
+struct Readers {
+    Reader readers[kSBEncodingCount];
+    fmx::int16 count;
+};
+
+void AddReader(Readers& readers, fmx::int16 encoding, int set, SBCost cost) {
+    readers.readers[readers.count++] = {encoding, set, cost};
+}
+
+// Room for the units of one reading, kept from one reading to the next.
+struct UnitRoom {
+    std::unique_ptr<fmx::unichar16[]> units;
+    fmx::uint32 size = 0;
+};
+
+bool MakeRoom(UnitRoom& room, fmx::uint32 units) {
+    if (room.units && units <= room.size) {
+        return true;
+    }
+    room.units.reset(new (std::nothrow) fmx::unichar16[std::max<fmx::uint32>(units, 1)]);
+    room.size = room.units ? units : 0;
+    return room.units != nullptr;
+}
+
+// The cost of what the host read into the text; kSBErrNoBuffer without room for its units.
+fmx::int16 CostOfText(const fmx::Text& text, UnitRoom& room, SBCost& cost) {
+    const fmx::uint32 size = text.GetSize();
+    if (!MakeRoom(room, size)) {
+        return kSBErrNoBuffer;
+    }
+    if (size > 0) {
+        text.GetUnicode(room.units.get(), 0, size);
+    }
+    cost = SBTextCost(room.units.get(), size);
+    return kSBNoError;
+}
+
+// How the bytes read in a single-byte set, unit by byte value: ASCII as itself, the held high
+// bytes as the set's table has them, U+FFFD where it leaves one undefined, as the host reads it.
+struct SetReading {
+    fmx::unichar16 units[2 * kSBHighByteCount];
+};
+
+void StartReadings(SetReading& reading) {
+    for (int byte = 0; byte < kFirstHighByte; ++byte) {
+        reading.units[byte] = static_cast<fmx::unichar16>(byte);
+    }
+}
+
+void ReadHeldBytesInSet(int set, const HighBytes& high, SetReading& reading) {
+    for (int at = 0; at < high.count; ++at) {
+        const fmx::uint16 unit = kSBHighBytesRead[set][high.list[at]];
+        reading.units[kFirstHighByte + high.list[at]] = unit != 0 ? unit : kReplacementCharacter;
+    }
+}
+
+void ReadBytes(const unsigned char* bytes, fmx::uint32 length, const SetReading& reading,
+               fmx::unichar16* units) {
+    for (fmx::uint32 at = 0; at < length; ++at) {
+        units[at] = reading.units[bytes[at]];
+    }
+}
+
+// Whether two single-byte sets read every one of the bytes alike, and so read them as one text.
+bool ReadAlike(int set, int other, const HighBytes& high) {
+    return std::all_of(high.list, high.list + high.count, [&](unsigned char byte) {
+        return kSBHighBytesRead[set][byte] == kSBHighBytesRead[other][byte];
+    });
+}
+
+// The host's verdict on a candidate that the first pass left to it, the text holding what it
+// read: the validity test of a checked encoding, the round trip of "default".
+int AskHost(fmx::Text& text, const unsigned char* bytes, fmx::uint32 length, fmx::int16 encoding) {
+    const auto* const chars = reinterpret_cast<const char*>(bytes);
+    const auto count = static_cast<int>(length);
+    if (encoding == kSBEncodingDefault) {
+        return SBAssignBytesThatComeBack(text, chars, count, encoding);
+    }
+    return SBAssignValidBytes(text, chars, count, encoding);
+}
+
+// The readers among the candidates, in their order: the host asked about each candidate that
+// the first pass left to it, its reading scored at once when `score` (there is more than one
+// candidate); the single-byte sets that read every byte, and when there are no readers so far,
+// those that leave some undefined, to be scored.
+fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const HighBytes& high,
+                       const SBEncodingList& candidates, bool score, UnitRoom& room,
+                       Readers& readers) {
+    Standing standings[kSBEncodingCount];
+    fmx::TextAutoPtr text;
+    for (fmx::int16 at = 0; at < candidates.count; ++at) {
+        const fmx::int16 encoding = candidates.encodings[at];
+        standings[at] = FirstPass(encoding, bytes, length, high);
+        if (standings[at] == Standing::ReadsThem) {
+            AddReader(readers, encoding, SBSingleByteSetOf(encoding), 0);
+        }
+        if (standings[at] != Standing::AskTheHost) {
+            continue;
+        }
+        const int validity = AskHost(*text, bytes, length, encoding);
+        if (validity == kSBValidityNoMemory) {
+            return kSBErrNoBuffer;
+        }
+        if (validity != kSBBytesValid) {
+            continue;
+        }
+        SBCost cost = 0;
+        if (score) {
+            const fmx::int16 error = CostOfText(*text, room, cost);
+            if (error != kSBNoError) {
+                return error;
+            }
+        }
+        AddReader(readers, encoding, kReadByTheHost, cost);
+    }
+    const bool noReaders = readers.count == 0;
+    for (fmx::int16 at = 0; noReaders && at < candidates.count; ++at) {
+        if (standings[at] == Standing::Undefined) {
+            const fmx::int16 encoding = candidates.encodings[at];
+            AddReader(readers, encoding, SBSingleByteSetOf(encoding), 0);
+        }
+    }
+    return kSBNoError;
+}
+
+// Scores the single-byte readers' readings, made from their tables; a reading that an earlier
+// reader makes too has its cost already.
+fmx::int16 ScoreSingleByteReaders(const unsigned char* bytes, fmx::uint32 length,
+                                  const HighBytes& high, UnitRoom& room, Readers& readers) {
+    SetReading reading;
+    StartReadings(reading);
+    for (fmx::int16 at = 0; at < readers.count; ++at) {
+        Reader& reader = readers.readers[at];
+        if (reader.set == kReadByTheHost) {
+            continue;
+        }
+        const Reader* const alike =
+            std::find_if(readers.readers, &reader, [&](const Reader& earlier) {
+                return earlier.set != kReadByTheHost && ReadAlike(reader.set, earlier.set, high);
+            });
+        if (alike != &reader) {
+            reader.cost = alike->cost;
+            continue;
+        }
+        if (!MakeRoom(room, length)) {
+            return kSBErrNoBuffer;
+        }
+        ReadHeldBytesInSet(reader.set, high, reading);
+        ReadBytes(bytes, length, reading, room.units.get());
+        reader.cost = SBTextCost(room.units.get(), length);
+    }
+    return kSBNoError;
+}
+
+// Ranks the readers, most plausible first, the earlier candidate on a tie; utf8 first when it
+// is preferred.
+void Rank(bool prefersUtf8, Readers& readers) {
+    Reader* const begin = readers.readers;
+    Reader* const end = begin + readers.count;
+    std::stable_sort(begin, end,
+                     [](const Reader& one, const Reader& other) { return one.cost < other.cost; });
+    Reader* const utf8 = std::find_if(
+        begin, end, [](const Reader& reader) { return reader.encoding == kSBEncodingUtf8; });
+    if (prefersUtf8 && utf8 != end) {
+        std::rotate(begin, utf8, utf8 + 1);
+    }
+}
+
+// The readers of the bytes, ranked; for the name, only the first. The name of ASCII bytes among
+// candidates that hold utf8 is known before any host call, and a lone candidate or reader needs
+// no score.
+fmx::int16 Judge(const unsigned char* bytes, fmx::uint32 length, const SBEncodingList& candidates,
+                 Form form, Readers& readers) {
+    HighBytes high;
+    NoteHighBytes(bytes, length, high);
+    if (form == Form::Name && high.count == 0 && Lists(candidates, kSBEncodingUtf8)) {
+        AddReader(readers, kSBEncodingUtf8, kReadByTheHost, 0);
+        return kSBNoError;
+    }
+    UnitRoom room;
+    fmx::int16 error =
+        FindReaders(bytes, length, high, candidates, candidates.count > 1, room, readers);
+    if (error == kSBNoError && readers.count > 1) {
+        error = ScoreSingleByteReaders(bytes, length, high, room, readers);
+    }
+    if (error != kSBNoError) {
+        return error;
+    }
+    Rank(high.count == 0 || StartsWithByteOrderMark(bytes, length), readers);
+    if (form == Form::Name) {
+        readers.count = std::min<fmx::int16>(readers.count, 1);
+    }
+    return kSBNoError;
+}
+
+// Stores the readers' names, one a line with carriage returns between; the empty text for none.
+fmx::int16 StoreNames(const Readers& readers, const fmx::DataVect& parameters, fmx::Data& result) {
+    fmx::uint32 count = 0;
+    for (fmx::int16 at = 0; at < readers.count; ++at) {
+        count += (at > 0 ? 1 : 0) +
+                 static_cast<fmx::uint32>(std::strlen(gEncTable[readers.readers[at].encoding]));
+    }
+    std::unique_ptr<fmx::unichar16[]> units(new (std::nothrow)
+                                                fmx::unichar16[std::max<fmx::uint32>(count, 1)]);
+    if (!units) {
+        return kSBErrNoBuffer;
+    }
+    fmx::unichar16* out = units.get();
+    for (fmx::int16 at = 0; at < readers.count; ++at) {
+        if (at > 0) {
+            *out++ = kListSeparator;
+        }
+        // The names are ASCII: each character is its own code unit.
+        for (const char* name = gEncTable[readers.readers[at].encoding]; *name != '\0'; ++name) {
+            *out++ = static_cast<fmx::unichar16>(*name);
+        }
+    }
+    SBStoreUnits(units.get(), count, parameters, result);
+    return kSBNoError;
+}
+
+// The body of one call: stores the answer and answers kSBNoError, or answers the error result to
+// store.
+fmx::int16 Detect(const fmx::DataVect& parameters, fmx::Data& result) {
+    const fmx::uint32 count = parameters.Size();
+    if (count < kLeastCount || count > kMostCount) {
+        return kSBErrParameter;
+    }
+    Form form = Form::Name;
+    if (!ChooseForm(parameters, form)) {
+        return kSBErrParameter;
+    }
+    SBEncodingList candidates;
+    fmx::int16 error = ReadCandidates(parameters, candidates);
+    if (error != kSBNoError) {
+        return error;
+    }
+    const fmx::Text& hex = parameters.AtAsText(0);
+    const fmx::uint32 size = hex.GetSize();
+    SBBytes bytes;
+    if (!bytes.Reserve(SBMostHexPairBytes(size))) {
+        return kSBErrNoBuffer;
+    }
+    fmx::uint32 length = 0;
+    if (!SBReadHexPairs(hex, size, bytes.Data(), length)) {
+        return kSBErrParameter;
+    }
+    Readers readers;
+    readers.count = 0;
+    if (length > 0) {
+        error = Judge(reinterpret_cast<const unsigned char*>(bytes.Data()), length, candidates,
+                      form, readers);
+        if (error != kSBNoError) {
+            return error;
+        }
+    }
+    return StoreNames(readers, parameters, result);
+}
+
+} // namespace
+
+fmx::errcode TGlot_Detect(fmx::int16 /*functionId*/, const fmx::ExprEnv& /*env*/,
+                          const fmx::DataVect& parameters, fmx::Data& result) {
+    return SBAnswerWith(result, [&] { return Detect(parameters, result); });
+}

@@ -1,0 +1,200 @@
+// The forms of the checked encodings' byte sequences, from their published definitions: UTF-8's
+// well-formed sequences; Shift_JIS, EUC-JP, EUC-KR, Johab, Big5 and EUC-CN (GB 2312) by their
+// lead and trail byte ranges, with the single bytes that Apple's Mac OS sets add (a backslash,
+// a no-break space, a copyright sign, a trade mark, an ellipsis and the like). Where a set's
+// assigned characters fill only part of a range (GB 2312's leads end at F7, Big5's at F9, EUC-KR's
+// trails in Apple's pairs begin at A1 in most rows), the form takes the range whole: it must
+// never refuse what a host reads. Contract for odd input: no bytes are well formed in every
+// encoding; a sequence cut by the end of the bytes is not; every byte is read once, nothing
+// beyond count.
+#include "sequence_forms.h"
+
+#include "encodings.h"
+#include "validity.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int kByteValues = 256;
+constexpr unsigned char kFirstHighByte = 0x80;
+constexpr fmx::int16 kFirstMultiByteEncoding = 6; // x-mac-japanese; 6 to 14 in the host's order
+constexpr int kMultiByteEncodings = 9;
+
+struct ByteRange {
+    unsigned char first;
+    unsigned char last;
+};
+
+// What a byte may be at the start of a sequence.
+enum ByteRole : unsigned char { kNeverFirst = 0, kAlone, kLeadOfTwo, kLeadOfThree };
+
+// One encoding's forms over every byte value: its role at a sequence's start, and whether it may
+// follow a lead.
+struct Forms {
+    ByteRole roles[kByteValues];
+    bool trails[kByteValues];
+};
+
+constexpr void SetRole(Forms& forms, std::initializer_list<ByteRange> ranges, ByteRole role) {
+    for (const ByteRange& range : ranges) {
+        for (int byte = range.first; byte <= range.last; ++byte) {
+            forms.roles[byte] = role;
+        }
+    }
+}
+
+// ASCII stands alone in every one of these encodings.
+constexpr Forms MakeForms(std::initializer_list<ByteRange> alone,
+                          std::initializer_list<ByteRange> leads,
+                          std::initializer_list<ByteRange> trails,
+                          std::initializer_list<ByteRange> leadsOfThree = {}) {
+    Forms forms{};
+    SetRole(forms, {{0x00, 0x7F}}, kAlone);
+    SetRole(forms, alone, kAlone);
+    SetRole(forms, leads, kLeadOfTwo);
+    SetRole(forms, leadsOfThree, kLeadOfThree);
+    for (const ByteRange& range : trails) {
+        for (int byte = range.first; byte <= range.last; ++byte) {
+            forms.trails[byte] = true;
+        }
+    }
+    return forms;
+}
+
+// By encoding number from x-mac-japanese (6) to gb2312 (14).
+constexpr Forms kMultiByteForms[kMultiByteEncodings] = {
+    // x-mac-japanese: Shift_JIS, with Apple's 80, A0 and FD-FF alone beside the half-width
+    // katakana A1-DF.
+    MakeForms({{0x80, 0x80}, {0xA0, 0xDF}, {0xFD, 0xFF}}, {{0x81, 0x9F}, {0xE0, 0xFC}},
+              {{0x40, 0x7E}, {0x80, 0xFC}}),
+    // euc-jp: JIS X 0208 as two bytes of A1-FE, half-width katakana after 8E, JIS X 0212 as two
+    // such bytes after 8F.
+    MakeForms({}, {{0x8E, 0x8E}, {0xA1, 0xFE}}, {{0xA1, 0xFE}}, {{0x8F, 0x8F}}),
+    // x-mac-korean: EUC-KR, with Apple's 80-84 and FF alone and its pairs' trails from 41.
+    MakeForms({{0x80, 0x84}, {0xFF, 0xFF}}, {{0xA1, 0xFE}}, {{0x41, 0x7E}, {0x81, 0xFE}}),
+    // euc-kr: KS X 1001 as two bytes of A1-FE.
+    MakeForms({}, {{0xA1, 0xFE}}, {{0xA1, 0xFE}}),
+    // johab: Hangul leads 84-D3 (trails 41-7E, 81-FE), symbol and Hanja leads D8-DE and E0-F9
+    // (trails 31-7E, 91-FE).
+    MakeForms({}, {{0x84, 0xD3}, {0xD8, 0xDE}, {0xE0, 0xF9}}, {{0x31, 0x7E}, {0x81, 0xFE}}),
+    // x-mac-chinesetrad: Big5, with Apple's 80-82, A0 and FD-FF alone.
+    MakeForms({{0x80, 0x82}, {0xA0, 0xA0}, {0xFD, 0xFF}}, {{0xA1, 0xFC}},
+              {{0x40, 0x7E}, {0xA1, 0xFE}}),
+    // big5: leads 81-FE as its extensions use them, 80 and FF alone.
+    MakeForms({{0x80, 0x80}, {0xFF, 0xFF}}, {{0x81, 0xFE}}, {{0x40, 0x7E}, {0xA1, 0xFE}}),
+    // x-mac-chinesesimp: EUC-CN, with Apple's 80-82, A0 and FD-FF alone.
+    MakeForms({{0x80, 0x82}, {0xA0, 0xA0}, {0xFD, 0xFF}}, {{0xA1, 0xFC}}, {{0xA1, 0xFE}}),
+    // gb2312: EUC-CN, GB 2312 as two bytes of A1-FE.
+    MakeForms({}, {{0xA1, 0xFE}}, {{0xA1, 0xFE}}),
+};
+
+bool IsFollowedBy(const unsigned char* bytes, fmx::uint32 count, fmx::uint32 at, fmx::uint32 trails,
+                  const bool* isTrail) {
+    if (count - at <= trails) {
+        return false;
+    }
+    for (fmx::uint32 next = at + 1; next <= at + trails; ++next) {
+        if (!isTrail[bytes[next]]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsMadeOfForms(const unsigned char* bytes, fmx::uint32 count, const Forms& forms) {
+    for (fmx::uint32 at = 0; at < count;) {
+        fmx::uint32 trails = 0;
+        switch (forms.roles[bytes[at]]) {
+        case kAlone:
+            break;
+        case kLeadOfTwo:
+            trails = 1;
+            break;
+        case kLeadOfThree:
+            trails = 2;
+            break;
+        default:
+            return false;
+        }
+        if (trails > 0 && !IsFollowedBy(bytes, count, at, trails, forms.trails)) {
+            return false;
+        }
+        at += 1 + trails;
+    }
+    return true;
+}
+
+// A UTF-8 lead byte's sequence: how many bytes follow it, and the range of the first of them
+// (overlong forms, surrogates and what lies beyond U+10FFFF are cut off there); the others are
+// 80-BF. No bytes follow a byte that leads no sequence.
+struct Utf8Lead {
+    fmx::uint32 trails;
+    unsigned char firstLow;
+    unsigned char firstHigh;
+};
+
+constexpr unsigned char kTrailLow = 0x80;
+constexpr unsigned char kTrailHigh = 0xBF;
+
+Utf8Lead Utf8LeadOf(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return {1, kTrailLow, kTrailHigh};
+    }
+    if (lead == 0xE0) {
+        return {2, 0xA0, kTrailHigh};
+    }
+    if (lead == 0xED) {
+        return {2, kTrailLow, 0x9F};
+    }
+    if (lead >= 0xE1 && lead <= 0xEF) {
+        return {2, kTrailLow, kTrailHigh};
+    }
+    if (lead == 0xF0) {
+        return {3, 0x90, kTrailHigh};
+    }
+    if (lead >= 0xF1 && lead <= 0xF3) {
+        return {3, kTrailLow, kTrailHigh};
+    }
+    if (lead == 0xF4) {
+        return {3, kTrailLow, 0x8F};
+    }
+    return {0, 0, 0};
+}
+
+bool IsInRange(unsigned char byte, unsigned char low, unsigned char high) {
+    return byte >= low && byte <= high;
+}
+
+bool IsWellFormedUtf8(const unsigned char* bytes, fmx::uint32 count) {
+    for (fmx::uint32 at = 0; at < count;) {
+        if (bytes[at] < kFirstHighByte) {
+            ++at;
+            continue;
+        }
+        const Utf8Lead lead = Utf8LeadOf(bytes[at]);
+        if (lead.trails == 0 || count - at <= lead.trails ||
+            !IsInRange(bytes[at + 1], lead.firstLow, lead.firstHigh)) {
+            return false;
+        }
+        for (fmx::uint32 next = at + 2; next <= at + lead.trails; ++next) {
+            if (!IsInRange(bytes[next], kTrailLow, kTrailHigh)) {
+                return false;
+            }
+        }
+        at += 1 + lead.trails;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SBMayBeWellFormed(const unsigned char* bytes, fmx::uint32 count, fmx::int16 encoding) {
+    if (!SBIsTestedEncoding(encoding)) {
+        return true;
+    }
+    if (encoding == kSBEncodingUtf8) {
+        return IsWellFormedUtf8(bytes, count);
+    }
+    return IsMadeOfForms(bytes, count, kMultiByteForms[encoding - kFirstMultiByteEncoding]);
+}
