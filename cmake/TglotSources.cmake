@@ -42,7 +42,9 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/single_byte_sets.cpp
     ${PROJECT_SOURCE_DIR}/functions/single_byte_sets_data.cpp
     ${PROJECT_SOURCE_DIR}/functions/plausibility.cpp
+    ${PROJECT_SOURCE_DIR}/functions/character_data.cpp
     ${PROJECT_SOURCE_DIR}/functions/text_model.cpp
+    ${PROJECT_SOURCE_DIR}/functions/text_model_data.cpp
     ${CMAKE_CURRENT_BINARY_DIR}/plausibility_tables_data.cpp
     ${PROJECT_SOURCE_DIR}/functions/repair.cpp
     ${PROJECT_SOURCE_DIR}/functions/sequence_forms.cpp

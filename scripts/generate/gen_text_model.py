@@ -14,8 +14,8 @@ What comes out (text_model_tables.h says how each is laid out):
   script, whether it is a capital, and for letters of a modeled script its slot: the number of its
   lower-case form among the letters of its script that some model's words hold;
 - the compositions of a letter and a combining mark into a letter of some alphabet, as
-  canonical composition makes them, and the pairs of a letter and a mark that do not compose but
-  that words put together often enough to be their own;
+  canonical composition makes them (a mark that composes into no such letter is one that words do
+  not put on that letter: the lists' words decompose into no other pair);
 - the scripts that each combining mark of no script of its own is written with, where the
   character data restricts it;
 - for every model (one language, or a few lists of one written language): its alphabet, the
@@ -153,12 +153,11 @@ def bits(probability):
 
 
 class Model:
-    """One model's alphabet, pair costs, lexicon and common marks, estimated from its languages'
-    counts."""
+    """One model's alphabet, pair costs and lexicon, estimated from its languages' counts."""
 
     def __init__(self, name, languages, statistics, characters):
         self.name = name
-        letters, pairs, short, marks = {}, {}, set(), {}
+        letters, pairs, short = {}, {}, set()
         for language in languages:
             each = statistics[language]
             total = sum(each.letters.values())
@@ -167,8 +166,6 @@ class Model:
                 letters[point] = letters.get(point, 0) + count / total
             for key, count in each.pairs.items():
                 pairs[key] = pairs.get(key, 0) + count / total
-            for key, count in each.marks.items():
-                marks[key] = marks.get(key, 0) + count / total
             short |= each.short
         scripts = {}
         for point, share in letters.items():
@@ -186,7 +183,6 @@ class Model:
         self.costs = self._pair_costs(letters, pairs, total)
         self.lexicon = {word for word in short if len(word) == LEXICON_LETTERS and
                         all(ord(ch) in self.index for ch in word)}
-        self.marks = {key for key, share in marks.items() if share / total >= ALPHABET_SHARE}
 
     def _pair_costs(self, letters, pairs, total):
         size = self.edge + 1
@@ -220,11 +216,11 @@ class Model:
         return costs
 
 
-def fnv1a(model_number, word):
-    """text_model_tables.h's SBShortWordHash: FNV-1a over the model's number and each code point
-    as four bytes, lowest first."""
+def fnv1a(model_number, slots):
+    """text_model_tables.h's lexicon hash: FNV-1a over the model's number and each letter's slot
+    as two bytes, lowest first."""
     value = 0x811C9DC5
-    for byte in [model_number] + [b for ch in word for b in ord(ch).to_bytes(4, "little")]:
+    for byte in [model_number] + [b for slot in slots for b in slot.to_bytes(2, "little")]:
         value = ((value ^ byte) * 0x01000193) & 0xFFFFFFFF
     return value
 
@@ -329,9 +325,6 @@ def main():
             continue  # excluded from composition
         compositions.append((parts[0], parts[1], point))
     compositions.sort()
-    common_marks = sorted({key for model in models for key in model.marks
-                           if unicodedata.normalize("NFC", chr(key[0]) + chr(key[1])) ==
-                           chr(key[0]) + chr(key[1])})
     mark_scripts = []
     for point in sorted(characters.script_extensions):
         if point >= 0x10000 or infos[point][1] != CLASS["mark"]:
@@ -384,13 +377,6 @@ def main():
     out.line("const fmx::uint32 kSBCompositionCount = sizeof kSBCompositions / sizeof "
              "kSBCompositions[0];")
     out.line()
-    out.line("const SBMarkPair kSBCommonMarkPairs[] = {")
-    for base, mark in common_marks:
-        out.line(f"    {{0x{base:04X}, 0x{mark:04X}}},")
-    out.line("};")
-    out.line("const fmx::uint32 kSBCommonMarkPairCount = sizeof kSBCommonMarkPairs / sizeof "
-             "kSBCommonMarkPairs[0];")
-    out.line()
     out.line("const SBMarkScripts kSBMarkScripts[] = {")
     for point, numbers in mark_scripts:
         padded = numbers + [0] * (4 - len(numbers))
@@ -411,7 +397,7 @@ def main():
                  + "".join(chr(p) for p in model.alphabet))
         out.array("unsigned char", f"kLocal_{ident}", local, 32)
         out.array("unsigned char", f"kPairs_{ident}", [c for row in model.costs for c in row], 32)
-        hashes = sorted({fnv1a(number, word) for word in model.lexicon})
+        hashes = sorted({fnv1a(number, [table[ord(ch)] for ch in word]) for word in model.lexicon})
         model.hash_count = len(hashes)
         out.array("fmx::uint32", f"kLexicon_{ident}", [f"0x{h:08X}u" for h in hashes] or ["0u"], 8)
         out.line()
