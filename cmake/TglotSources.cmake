@@ -5,18 +5,9 @@
 # the system's framework for a Mac), what only the Windows builds compile (LoadStringW
 # loaders, string table and version resource), and what only the Linux server build compiles
 # (its strings compiled in, generated from the string table: TglotLinuxPlugin.cmake; the binding
-# of the host's functions, and their forwarders in the module alone). One of the
-# shared sources is generated: the plausibility score's character data, from Perl's Unicode and
-# Encode data.
-find_package(Perl REQUIRED)
-add_custom_command(
-  OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/plausibility_tables_data.cpp
-  COMMAND ${PERL_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/gen-plausibility-tables.pl
-          ${CMAKE_CURRENT_BINARY_DIR}/plausibility_tables_data.cpp
-  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/gen-plausibility-tables.pl
-  COMMENT "Generating the plausibility score's character data from Perl's Unicode data"
-  VERBATIM)
-
+# of the host's functions, and their forwarders in the module alone). Two of the shared sources
+# are generated, and committed: the single-byte sets' data and the model of real text
+# (scripts/generate/).
 set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/shell/entry.cpp
     ${PROJECT_SOURCE_DIR}/shell/registration.cpp
@@ -38,14 +29,13 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/from_bytes.cpp
     ${PROJECT_SOURCE_DIR}/functions/check.cpp
     ${PROJECT_SOURCE_DIR}/functions/encoding_list.cpp
-    ${PROJECT_SOURCE_DIR}/functions/undefined_controls.cpp
     ${PROJECT_SOURCE_DIR}/functions/single_byte_sets.cpp
     ${PROJECT_SOURCE_DIR}/functions/single_byte_sets_data.cpp
     ${PROJECT_SOURCE_DIR}/functions/plausibility.cpp
     ${PROJECT_SOURCE_DIR}/functions/character_data.cpp
     ${PROJECT_SOURCE_DIR}/functions/text_model.cpp
     ${PROJECT_SOURCE_DIR}/functions/text_model_data.cpp
-    ${CMAKE_CURRENT_BINARY_DIR}/plausibility_tables_data.cpp
+    ${PROJECT_SOURCE_DIR}/functions/candidate_readings.cpp
     ${PROJECT_SOURCE_DIR}/functions/repair.cpp
     ${PROJECT_SOURCE_DIR}/functions/sequence_forms.cpp
     ${PROJECT_SOURCE_DIR}/functions/detect.cpp)

@@ -18,8 +18,9 @@
 // - Every other character costs by its class: blanks and ASCII little, punctuation and the
 //   symbols of ordinary text more, technical signs, modifiers, controls and strangers much; and
 //   more where it is glued between two letters (a dash may join words; a symbol, or two signs
-//   side by side, do not) or stands right before another sign. A digit of one script beside a
-//   letter of another costs as a change of script.
+//   side by side, do not) or stands right before another sign; a mathematical sign before a
+//   variable (an ASCII letter or digit, a Greek letter), not after a letter, costs less: a
+//   formula. A digit of one script beside a letter of another costs as a change of script.
 // Contract for odd input: an empty span costs 0; nothing is read beyond `count` units; a lone
 // surrogate is a stranger. The cost is linear in the units.
 #include "text_model.h"
@@ -49,6 +50,11 @@ constexpr SBCost kStrangerCost = 30 * kBit;
 constexpr SBCost kModifierCost = 26 * kBit;
 constexpr SBCost kDigitCost = 8 * kBit;
 
+// A mathematical sign that stands before a variable (an ASCII letter or digit, a Greek letter),
+// not after a letter: a formula.
+constexpr SBCost kFormulaSignCost = 8 * kBit;
+constexpr fmx::uint32 kFirstMathematicalOperator = 0x2200;
+constexpr fmx::uint32 kLastMathematicalOperator = 0x22FF;
 // A sign glued between two letters; a sign right before another.
 constexpr SBCost kInsideWordCost = 10 * kBit;
 constexpr SBCost kSignPairCost = 6 * kBit;
@@ -567,7 +573,8 @@ private:
     }
 
     void ScoreOther(fmx::uint32 at, fmx::uint32 next, const SBCharacter& character) {
-        cost_ += ClassCost(character.modelClass);
+        cost_ +=
+            StartsFormula(next, character) ? kFormulaSignCost : ClassCost(character.modelClass);
         if (character.modelClass == kSBClassDigit && character.script != 0) {
             ScoreDigitNeighbours(at, next, character);
         }
@@ -584,6 +591,21 @@ private:
                 cost_ += kSignPairCost;
             }
         }
+    }
+
+    bool StartsFormula(fmx::uint32 next, const SBCharacter& character) const {
+        if (character.modelClass != kSBClassTechnical || previousLetter_ ||
+            character.codePoint < kFirstMathematicalOperator ||
+            character.codePoint > kLastMathematicalOperator || next >= text_.Count()) {
+            return false;
+        }
+        fmx::uint32 beyond = 0;
+        const SBCharacter variable = text_.At(next, beyond);
+        const fmx::uint32 point = variable.codePoint;
+        const bool asciiVariable = (point >= '0' && point <= '9') ||
+                                   (point >= 'A' && point <= 'Z') || (point >= 'a' && point <= 'z');
+        return asciiVariable ||
+               (variable.modelClass == kSBClassLetter && variable.script == kSBGreekScript);
     }
 
     void ScoreDigitNeighbours(fmx::uint32 at, fmx::uint32 next, const SBCharacter& digit) {

@@ -57,6 +57,8 @@
 
 // Scripts: 1=Latin 2=Han 3=Greek 4=Coptic 5=Cyrillic 6=Armenian 7=Hebrew 8=Arabic 9=Syriac 10=Thaana 11=Nko 12=Samaritan 13=Mandaic 14=Devanagari 15=Bengali 16=Gurmukhi 17=Gujarati 18=Oriya 19=Tamil 20=Telugu 21=Kannada 22=Malayalam 23=Sinhala 24=Thai 25=Lao 26=Tibetan 27=Myanmar 28=Georgian 29=Hangul 30=Ethiopic 31=Cherokee 32=Canadian_Aboriginal 33=Ogham 34=Runic 35=Tagalog 36=Hanunoo 37=Buhid 38=Tagbanwa 39=Khmer 40=Mongolian 41=Limbu 42=Tai_Le 43=New_Tai_Lue 44=Buginese 45=Tai_Tham 46=Balinese 47=Sundanese 48=Batak 49=Lepcha 50=Ol_Chiki 51=Braille 52=Glagolitic 53=Tifinagh 54=Yi 55=Lisu 56=Vai 57=Bamum 58=Syloti_Nagri 59=Phags_Pa 60=Saurashtra 61=Kayah_Li 62=Rejang 63=Javanese 64=Cham 65=Tai_Viet 66=Meetei_Mayek 67=Linear_B 68=Lycian 69=Carian 70=Old_Italic 71=Gothic 72=Old_Permic 73=Ugaritic 74=Old_Persian 75=Deseret 76=Shavian 77=Osmanya 78=Osage 79=Elbasan 80=Caucasian_Albanian 81=Vithkuqi 82=Linear_A 83=Cypriot 84=Imperial_Aramaic 85=Palmyrene 86=Nabataean 87=Hatran 88=Phoenician 89=Lydian 90=Meroitic_Hieroglyphs 91=Meroitic_Cursive 92=Kharoshthi 93=Old_South_Arabian 94=Old_North_Arabian 95=Manichaean 96=Avestan 97=Inscriptional_Parthian 98=Inscriptional_Pahlavi 99=Psalter_Pahlavi 100=Old_Turkic 101=Old_Hungarian 102=Hanifi_Rohingya 103=Yezidi 104=Old_Sogdian 105=Sogdian 106=Old_Uyghur 107=Chorasmian 108=Elymaic 109=Brahmi 110=Kaithi 111=Sora_Sompeng 112=Chakma 113=Mahajani 114=Sharada 115=Khojki 116=Multani 117=Khudawadi 118=Grantha 119=Newa 120=Tirhuta 121=Siddham 122=Modi 123=Takri 124=Ahom 125=Dogra 126=Warang_Citi 127=Dives_Akuru 128=Nandinagari 129=Zanabazar_Square 130=Soyombo 131=Pau_Cin_Hau 132=Bhaiksuki 133=Marchen 134=Masaram_Gondi 135=Gunjala_Gondi 136=Makasar 137=Kawi 138=Cuneiform 139=Cypro_Minoan 140=Egyptian_Hieroglyphs 141=Anatolian_Hieroglyphs 142=Mro 143=Tangsa 144=Bassa_Vah 145=Pahawh_Hmong 146=Medefaidrin 147=Miao 148=Tangut 149=Nushu 150=Khitan_Small_Script 151=Duployan 152=SignWriting 153=Nyiakeng_Puachue_Hmong 154=Toto 155=Wancho 156=Nag_Mundari 157=Mende_Kikakui 158=Adlam
 static_assert(kSBModelCount == 47, "the models");
+static_assert(kSBLatinScript == 1, "Latin's number");
+static_assert(kSBGreekScript == 3, "Greek's number");
 static_assert(kSBCharacterPageCount == 69, "the pages");
 
 const unsigned char kSBCharacterPageOf[256] = {
@@ -3789,7 +3791,6 @@ const SBMarkScripts kSBMarkScripts[] = {
     {0x1CDE, {14, 0, 0, 0}},
     {0x1CDF, {14, 0, 0, 0}},
     {0x1CE0, {14, 114, 0, 0}},
-    {0x1CE1, {14, 15, 0, 0}},
     {0x1CE2, {14, 0, 0, 0}},
     {0x1CE3, {14, 0, 0, 0}},
     {0x1CE4, {14, 0, 0, 0}},
@@ -3799,7 +3800,6 @@ const SBMarkScripts kSBMarkScripts[] = {
     {0x1CE8, {14, 0, 0, 0}},
     {0x1CED, {14, 15, 0, 0}},
     {0x1CF4, {14, 21, 118, 0}},
-    {0x1CF7, {15, 0, 0, 0}},
     {0x1CF8, {14, 118, 0, 0}},
     {0x1CF9, {14, 118, 0, 0}},
     {0x1DC0, {3, 0, 0, 0}},

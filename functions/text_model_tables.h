@@ -43,6 +43,9 @@ struct SBCharacterInfo {
     unsigned char script;
 };
 constexpr fmx::uint16 kSBSlotMask = 0x7FFF;
+// The numbers of the Latin and Greek scripts.
+constexpr unsigned char kSBLatinScript = 1;
+constexpr unsigned char kSBGreekScript = 3;
 constexpr fmx::uint16 kSBCapitalBit = 0x8000;
 
 // The BMP in pages of 256 code points, pages of the same content shared.

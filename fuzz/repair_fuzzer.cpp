@@ -2,10 +2,10 @@
 // text of any code units, or a text mis-read through one to three layers of the default
 // candidates, alone or beside a clean part, with or without a list of candidates, under a chosen
 // default encoding, now and then with host calls failing. Without a failure, every answer must
-// follow the rules that no repair breaks, judged by the plug-in's own score (plausibility.h,
-// linked in): a text that the cheap test clears comes back exactly; a result is never longer,
-// and never scores higher, than the text; the same call gives the same answer again; an unknown
-// name gives -32764. With a failure, the answer is the failed calculation or the answer without
+// follow the rules that no repair breaks, judged by the plug-in's own model of real text
+// (text_model.h, linked in): a text of ASCII alone comes back exactly; a result is never longer,
+// and never costs more under the model, than the text; repairing the result changes nothing;
+// the same call gives the same answer again; an unknown name gives -32764. With a failure, the answer is the failed calculation or the answer without
 // it. The host's live objects must be back where they were and no exception may reach the host.
 //
 // Input: the injected failure (injected_failure.h); the default encoding (mod 37; 0 keeps
@@ -23,7 +23,7 @@
 #include "plugin_host.h"
 #include "show.h"
 
-#include "functions/plausibility.h"
+#include "functions/text_model.h"
 #include "hostsim/fmwrapper/hostsim.h"
 
 #include <cstddef>
@@ -116,15 +116,23 @@ fmx::uint32 Size(const std::u16string& units) {
     return static_cast<fmx::uint32>(units.size());
 }
 
-fmx::uint32 ScoreOf(const std::u16string& units) {
-    SBTextProfile profile;
-    SBProfileText(Data(units), Size(units), profile);
-    return profile.score;
+SBCost CostOf(const std::u16string& units) {
+    return SBTextCost(Data(units), Size(units));
+}
+
+bool HoldsBeyondAscii(const std::u16string& units) {
+    for (const char16_t unit : units) {
+        if (unit >= 0x80) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // What every answer without a failure must show.
-void CheckTheRules(const std::u16string& text, bool unknownName, const hostsim::Outcome& outcome,
-                   const std::string& seen) {
+void CheckTheRules(const std::vector<hostsim::Value>& parameters, bool unknownName,
+                   const hostsim::Outcome& outcome, const std::string& seen) {
+    const std::u16string& text = parameters.front().text;
     TGLOT_FUZZ_REQUIRE(outcome.code == 0, seen);
     if (unknownName) {
         TGLOT_FUZZ_REQUIRE(outcome.value ==
@@ -134,11 +142,16 @@ void CheckTheRules(const std::u16string& text, bool unknownName, const hostsim::
     }
     TGLOT_FUZZ_REQUIRE(outcome.value.kind == hostsim::Value::Kind::Text, seen);
     const std::u16string& result = outcome.value.text;
-    if (!SBMayScore(Data(text), Size(text))) {
-        TGLOT_FUZZ_REQUIRE(result == text, seen + "; the cheap test cleared the text");
+    if (!HoldsBeyondAscii(text)) {
+        TGLOT_FUZZ_REQUIRE(result == text, seen + "; a text of ASCII alone changed");
     }
     TGLOT_FUZZ_REQUIRE(result.size() <= text.size(), seen + "; the result is longer");
-    TGLOT_FUZZ_REQUIRE(ScoreOf(result) <= ScoreOf(text), seen + "; the result scores higher");
+    TGLOT_FUZZ_REQUIRE(CostOf(result) <= CostOf(text), seen + "; the result costs more");
+    std::vector<hostsim::Value> again = parameters;
+    again.front() = hostsim::Value::ofText(result, again.front().locale);
+    const hostsim::Outcome twice = hostsim::callFunction(u"TGlot_Repair", again);
+    TGLOT_FUZZ_REQUIRE(twice.code == 0 && twice.value.text == result,
+                       seen + "; repaired again it gave " + tglot_fuzz::Show(twice));
 }
 
 } // namespace
@@ -171,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     TGLOT_FUZZ_TRACE(seen());
     TGLOT_FUZZ_REQUIRE(run.keptLiveState(), seen() + run.liveStateChange());
-    CheckTheRules(parameters.front().text, unknownName, unfailed, seen());
+    CheckTheRules(parameters, unknownName, unfailed, seen());
     if (failed) {
         TGLOT_FUZZ_REQUIRE(outcome.code == failure.code ||
                                (outcome.code == 0 && outcome.value == unfailed.value),

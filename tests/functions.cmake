@@ -13,7 +13,7 @@ if(NOT WIN32)
 endif()
 
 foreach(unit text_editing literal_escaping results byte_buffers round_trips checked_size encodings
-             validity undefined_controls plausibility single_byte_sets)
+             validity single_byte_sets)
   tglot_add_test(${unit}_test
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/${unit}_test.cpp
                  LIBS transglot_objects functions_test_support)

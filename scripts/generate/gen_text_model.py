@@ -327,7 +327,8 @@ def main():
     compositions.sort()
     mark_scripts = []
     for point in sorted(characters.script_extensions):
-        if point >= 0x10000 or infos[point][1] != CLASS["mark"]:
+        if point >= 0x10000 or infos[point][1] != CLASS["mark"] or \
+                characters.script_of(point) != "Inherited":
             continue
         numbers = sorted({script_numbers[SCRIPT_ALIASES.get(s, s)]
                           for s in characters.script_extensions[point]
@@ -350,6 +351,8 @@ def main():
     out.line()
     out.line("// Scripts: " + " ".join(f"{n}={s}" for s, n in script_numbers.items() if n))
     out.line(f"static_assert(kSBModelCount == {len(models)}, \"the models\");")
+    out.line(f"static_assert(kSBLatinScript == {script_numbers['Latin']}, \"Latin's number\");")
+    out.line(f"static_assert(kSBGreekScript == {script_numbers['Greek']}, \"Greek's number\");")
     out.line(f"static_assert(kSBCharacterPageCount == {len(pages)}, \"the pages\");")
     out.line()
     out.array("unsigned char", "kSBCharacterPageOf", page_of, size="256")

@@ -1,0 +1,451 @@
+// The readings of a piece through the repair's candidates. For a candidate whose single-byte set
+// the plug-in knows, the piece's bytes are first made from the set's data, and a candidate whose
+// bytes are not valid UTF-8, even read around the losses, costs no host call at all; one whose
+// bytes are is written by the host, and read only when the host wrote the bytes predicted (a
+// character of U+0080-U+00FF that stands for its own byte in the set, where the host writes
+// "?" for it, gets that byte). A candidate that only the host knows is written by the host,
+// read back in it and compared, and read when its bytes come back. The bytes are read as UTF-8
+// by the host's validity test, which reads them strictly. Contract for odd input: an empty piece
+// has no reading; a piece that holds U+0000 has none either, since no set writes it so that it
+// comes back; a reading equal to the piece is none; every host object and buffer is released on
+// every way out.
+#include "candidate_readings.h"
+
+#include "byte_buffers.h"
+#include "errors.h"
+#include "round_trips.h"
+#include "single_byte_sets.h"
+#include "validity.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr fmx::unichar16 kReplacement = 0xFFFD;
+constexpr fmx::unichar16 kQuestionMark = u'?';
+constexpr char kQuestionByte = '?';
+const char kReplacementBytes[] = "\xEF\xBF\xBD";
+constexpr std::size_t kReplacementByteCount = 3;
+constexpr unsigned char kFirstHighByte = 0x80;
+constexpr fmx::unichar16 kFirstOwnByteUnit = 0x80;
+constexpr fmx::unichar16 kLastOwnByteUnit = 0xFF;
+
+// A "?" that a reading put for a byte it lost stands for a character the text may never have
+// held; a U+FFFD, a loss that is there already, costs little more to stand for a whole sequence.
+constexpr SBCost kQuestionLossCost = 16 * 16;
+constexpr SBCost kReplacementLossCost = 2 * 16;
+// The continuation bytes that a sequence whose lead was lost may leave.
+constexpr std::size_t kMostOrphans = 3;
+
+bool IsMarker(fmx::unichar16 unit) {
+    return unit == kReplacement || unit == kQuestionMark;
+}
+
+unsigned char Byte(const std::string& bytes, std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]);
+}
+
+// The length of the UTF-8 sequence that the byte leads, 0 for a byte that leads none.
+std::size_t SequenceLength(unsigned char byte) {
+    if (byte >= 0xC2 && byte <= 0xDF) {
+        return 2;
+    }
+    if (byte >= 0xE0 && byte <= 0xEF) {
+        return 3;
+    }
+    if (byte >= 0xF0 && byte <= 0xF4) {
+        return 4;
+    }
+    return 0;
+}
+
+bool IsContinuation(unsigned char byte) {
+    return byte >= 0x80 && byte <= 0xBF;
+}
+
+// The number of bytes just before `end` that begin a sequence cut short there; 0 for none.
+std::size_t CutSequenceBefore(const std::string& bytes, std::size_t end) {
+    for (std::size_t back = 1; back < 4 && back <= end; ++back) {
+        const std::size_t at = end - back;
+        if (!IsContinuation(Byte(bytes, at))) {
+            return SequenceLength(Byte(bytes, at)) > back ? back : 0;
+        }
+    }
+    return 0;
+}
+
+// The continuation bytes from `start`, at most `most`.
+std::size_t OrphansFrom(const std::string& bytes, std::size_t start, std::size_t most) {
+    std::size_t count = 0;
+    while (start + count < bytes.size() && count < most &&
+           IsContinuation(Byte(bytes, start + count))) {
+        ++count;
+    }
+    return count;
+}
+
+// Whether the bytes hold a whole sequence beyond ASCII that is not a U+FFFD's.
+bool HoldsWholeSequence(const std::string& bytes, std::size_t from, std::size_t end) {
+    for (std::size_t at = from; at < end; ++at) {
+        const std::size_t length = SequenceLength(Byte(bytes, at));
+        if (length != 0 && bytes.compare(at, kReplacementByteCount, kReplacementBytes) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the word that ends at `end` (the bytes back to the last ASCII one that is no letter or
+// digit) holds a whole sequence.
+bool LastWordHoldsSequence(const std::string& bytes, std::size_t end) {
+    std::size_t start = end;
+    while (start > 0) {
+        const unsigned char byte = Byte(bytes, start - 1);
+        const bool wordByte = byte >= kFirstHighByte || (byte >= '0' && byte <= '9') ||
+                              (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+        if (!wordByte) {
+            break;
+        }
+        --start;
+    }
+    return HoldsWholeSequence(bytes, start, end);
+}
+
+// Whether the bytes are well-formed UTF-8: no overlong form, no surrogate, nothing beyond
+// U+10FFFF, no sequence cut short.
+bool IsUtf8(const std::string& bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const unsigned char lead = Byte(bytes, at);
+        if (lead < kFirstHighByte) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = SequenceLength(lead);
+        if (length == 0 || at + length > bytes.size()) {
+            return false;
+        }
+        const unsigned char second = Byte(bytes, at + 1);
+        const unsigned char least = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned char most = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+        if (second < least || second > most) {
+            return false;
+        }
+        for (std::size_t next = 2; next < length; ++next) {
+            if (!IsContinuation(Byte(bytes, at + next))) {
+                return false;
+            }
+        }
+        at += length;
+    }
+    return true;
+}
+
+bool HoldsHighByte(const std::string& bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) >= kFirstHighByte;
+    });
+}
+
+// The bytes that the set writes the piece as, by its data; false when it cannot write a unit.
+// A U+FFFD is written as "?", as the host writes what a set cannot write.
+bool PredictedBytes(const std::u16string& piece, int set, std::string& bytes) {
+    bytes.resize(piece.size());
+    for (std::size_t at = 0; at < piece.size(); ++at) {
+        if (piece[at] == kReplacement) {
+            bytes[at] = kQuestionByte;
+            continue;
+        }
+        const unsigned char byte = SBWrittenByte(piece[at], set);
+        if (byte == 0) {
+            return false;
+        }
+        bytes[at] = static_cast<char>(byte);
+    }
+    return true;
+}
+
+// What a reading of the bytes around the losses gives: the bytes to read as UTF-8, what the
+// losses read cost, and how many there were.
+struct LossReading {
+    std::string bytes;
+    SBCost cost = 0;
+    int losses = 0;
+};
+
+// The bytes of the piece (one a unit) with each marker as itself, or, around losses, with each
+// sequence that a marker broke read as the marker alone, and the field's cut last sequence as a
+// U+FFFD.
+void ReadAroundLosses(const std::u16string& piece, const std::string& bytes, SBLossReading mode,
+                      LossReading& reading) {
+    reading = LossReading{};
+    std::string& out = reading.bytes;
+    out.reserve(bytes.size() + kReplacementByteCount);
+    for (std::size_t at = 0; at < piece.size();) {
+        const fmx::unichar16 unit = piece[at];
+        if (!IsMarker(unit)) {
+            out += bytes[at++];
+            continue;
+        }
+        std::size_t cut = 0;
+        std::size_t orphans = 0;
+        if (mode == SBLossReading::AroundLosses) {
+            cut = CutSequenceBefore(bytes, at);
+            const std::size_t most =
+                cut != 0 ? SequenceLength(Byte(bytes, at - cut)) - cut - 1 : kMostOrphans;
+            orphans = OrphansFrom(bytes, at + 1, most);
+        }
+        if (cut != 0 || orphans != 0) {
+            out.erase(out.size() - cut);
+            reading.cost += unit == kQuestionMark ? kQuestionLossCost : kReplacementLossCost;
+            ++reading.losses;
+        }
+        if (unit == kQuestionMark) {
+            out += kQuestionByte;
+        } else {
+            out.append(kReplacementBytes, kReplacementByteCount);
+        }
+        at += 1 + orphans;
+    }
+    if (mode != SBLossReading::AroundLosses) {
+        return;
+    }
+    const std::size_t cut = CutSequenceBefore(out, out.size());
+    if (cut != 0 && LastWordHoldsSequence(out, out.size() - cut)) {
+        out.erase(out.size() - cut);
+        out.append(kReplacementBytes, kReplacementByteCount);
+        reading.cost += kReplacementLossCost;
+        ++reading.losses;
+    }
+}
+
+// The units of a host text.
+std::u16string UnitsOf(const fmx::Text& text) {
+    std::u16string units(text.GetSize(), u'\0');
+    if (!units.empty()) {
+        text.GetUnicode(reinterpret_cast<fmx::unichar16*>(&units[0]), 0,
+                        static_cast<fmx::uint32>(units.size()));
+    }
+    return units;
+}
+
+// The bytes that the host writes for the text in the encoding, before the first zero byte;
+// false when no buffer could be had.
+bool HostBytes(const fmx::Text& text, fmx::uint32 units, fmx::int16 encoding, std::string& bytes) {
+    SBBytes buffer;
+    if (!buffer.ReserveForText(units)) {
+        return false;
+    }
+    text.GetBytes(buffer.Data(), buffer.Size(), 0, units, encoding);
+    bytes.assign(buffer.Data(), SBByteCount(buffer.Data(), buffer.Size()));
+    return true;
+}
+
+bool StandsForOwnByte(fmx::unichar16 unit, unsigned char predicted) {
+    return unit >= kFirstOwnByteUnit && unit <= kLastOwnByteUnit && predicted == unit;
+}
+
+// Whether the host wrote the predicted bytes: each the same, or "?" for a character that stands
+// for its own byte.
+bool WritesAsPredicted(const std::u16string& piece, const std::string& written,
+                       const std::string& predicted) {
+    if (written.size() != predicted.size()) {
+        return false;
+    }
+    for (std::size_t at = 0; at < written.size(); ++at) {
+        if (written[at] != predicted[at] &&
+            !(written[at] == kQuestionByte && StandsForOwnByte(piece[at], Byte(predicted, at)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the bytes read back in the encoding give the text exactly.
+bool ComesBack(const fmx::Text& text, const std::string& bytes, fmx::int16 encoding) {
+    fmx::TextAutoPtr back;
+    back->AssignWithLength(bytes.data(), static_cast<fmx::uint32>(bytes.size()), encoding);
+    return SBFirstChangedCharacter(text, *back) == 0;
+}
+
+// The readings of one call on one piece, as they are made.
+class Reader {
+public:
+    Reader(const std::u16string& piece, SBRepairCandidates& candidates, SBLossReading losses,
+           std::vector<SBReading>& readings)
+        : piece_(piece), candidates_(candidates), losses_(losses), readings_(readings) {}
+
+    fmx::int16 ReadAll() {
+        readings_.clear();
+        if (piece_.empty()) {
+            return kSBNoError;
+        }
+        for (fmx::int16 at = 0; at < candidates_.count; ++at) {
+            if (candidates_.encodings[at] == kSBEncodingDefault) {
+                SBIdentifyDefault(candidates_);
+            }
+            const fmx::int16 error = candidates_.sets[at] >= 0 ? ReadKnownSet(at) : ReadHostSet(at);
+            if (error != kSBNoError) {
+                return error;
+            }
+        }
+        return kSBNoError;
+    }
+
+private:
+    const fmx::Text& HostPiece() {
+        if (!made_) {
+            text_->AssignUnicodeWithLength(reinterpret_cast<const fmx::unichar16*>(piece_.data()),
+                                           static_cast<fmx::uint32>(piece_.size()));
+            made_ = true;
+        }
+        return *text_;
+    }
+
+    bool Seen(const std::string& bytes) {
+        if (std::find(seen_.begin(), seen_.end(), bytes) != seen_.end()) {
+            return true;
+        }
+        seen_.push_back(bytes);
+        return false;
+    }
+
+    // A candidate whose set the plug-in knows.
+    fmx::int16 ReadKnownSet(fmx::int16 at) {
+        std::string predicted;
+        if (!PredictedBytes(piece_, candidates_.sets[at], predicted) || !HoldsHighByte(predicted) ||
+            Seen(predicted)) {
+            return kSBNoError;
+        }
+        LossReading reading;
+        ReadAroundLosses(piece_, predicted, losses_, reading);
+        if (!IsUtf8(reading.bytes) ||
+            (reading.losses != 0 && !HoldsWholeSequence(reading.bytes, 0, reading.bytes.size()))) {
+            return kSBNoError;
+        }
+        std::string written;
+        if (!HostBytes(HostPiece(), static_cast<fmx::uint32>(piece_.size()),
+                       candidates_.encodings[at], written)) {
+            return kSBErrNoBuffer;
+        }
+        if (!WritesAsPredicted(piece_, written, predicted)) {
+            return kSBNoError; // the host's set is not the one the data describes: it decides
+        }
+        return Read(at, reading.bytes, reading.cost);
+    }
+
+    // A candidate that only the host knows: the host writes the piece, and what comes back is
+    // read whole.
+    fmx::int16 ReadHostSet(fmx::int16 at) {
+        const fmx::int16 encoding = candidates_.encodings[at];
+        std::string written;
+        if (!HostBytes(HostPiece(), static_cast<fmx::uint32>(piece_.size()), encoding, written)) {
+            return kSBErrNoBuffer;
+        }
+        if (!HoldsHighByte(written) || Seen(written) ||
+            !ComesBack(HostPiece(), written, encoding)) {
+            return kSBNoError;
+        }
+        return Read(at, written, 0);
+    }
+
+    // Reads the bytes as UTF-8, strictly, into a reading unless it is the piece itself.
+    fmx::int16 Read(fmx::int16 at, const std::string& bytes, SBCost lossCost) {
+        fmx::TextAutoPtr outcome;
+        const int validity = SBAssignValidBytes(*outcome, bytes.data(),
+                                                static_cast<int>(bytes.size()), kSBEncodingUtf8);
+        if (validity == kSBValidityNoMemory) {
+            return kSBErrNoBuffer;
+        }
+        if (validity != kSBBytesValid) {
+            return kSBNoError;
+        }
+        std::u16string units = UnitsOf(*outcome);
+        if (units != piece_) {
+            readings_.push_back({std::move(units), at, lossCost});
+        }
+        return kSBNoError;
+    }
+
+    const std::u16string& piece_;
+    SBRepairCandidates& candidates_;
+    SBLossReading losses_;
+    std::vector<SBReading>& readings_;
+    fmx::TextAutoPtr text_;
+    bool made_ = false;
+    std::vector<std::string> seen_;
+};
+
+// The probe that tells the single-byte sets apart by what the host writes: the Latin-1 and
+// Latin Extended-A letters, Greek, Cyrillic, Hebrew and Arabic letters, and the punctuation,
+// symbols and box drawing that the sets hold beyond them.
+struct UnitRange {
+    fmx::unichar16 first;
+    fmx::unichar16 last;
+};
+constexpr UnitRange kProbeRanges[] = {
+    {0x00A0, 0x017F}, {0x0391, 0x03C9}, {0x0401, 0x045F}, {0x05D0, 0x05EA}, {0x0621, 0x064A},
+    {0x2013, 0x2026}, {0x2030, 0x203A}, {0x20AC, 0x20AC}, {0x2122, 0x2122}, {0x2116, 0x2116},
+    {0x0192, 0x0192}, {0x02C6, 0x02C7}, {0x02D8, 0x02DD}, {0x0490, 0x0491}, {0x2202, 0x2265},
+    {0x2500, 0x2502}, {0x250C, 0x250C}, {0x2591, 0x2593}, {0x25CA, 0x25CA}, {0xF8FF, 0xF8FF},
+    {0xFB01, 0xFB02},
+};
+
+std::u16string ProbeText() {
+    std::u16string probe;
+    for (const UnitRange& range : kProbeRanges) {
+        for (fmx::uint32 unit = range.first; unit <= range.last; ++unit) {
+            probe += static_cast<char16_t>(unit);
+        }
+    }
+    return probe;
+}
+
+// Whether the host's bytes for the probe are the set's: every character the set writes written
+// so, or as "?" where it stands for its own byte, every other one as "?".
+bool IsSetOfProbe(const std::u16string& probe, const std::string& written, int set) {
+    std::string predicted(probe.size(), kQuestionByte);
+    for (std::size_t at = 0; at < probe.size(); ++at) {
+        const unsigned char byte = SBWrittenByte(probe[at], set);
+        if (byte != 0) {
+            predicted[at] = static_cast<char>(byte);
+        }
+    }
+    return WritesAsPredicted(probe, written, predicted);
+}
+
+} // namespace
+
+void SBIdentifyDefault(SBRepairCandidates& candidates) {
+    if (candidates.defaultIdentified) {
+        return;
+    }
+    candidates.defaultIdentified = true;
+    const fmx::int16* const begin = candidates.encodings;
+    const fmx::int16* const end = begin + candidates.count;
+    const fmx::int16* const found =
+        std::find(begin, end, static_cast<fmx::int16>(kSBEncodingDefault));
+    if (found == end) {
+        return;
+    }
+    const std::u16string probe = ProbeText();
+    fmx::TextAutoPtr text;
+    text->AssignUnicodeWithLength(reinterpret_cast<const fmx::unichar16*>(probe.data()),
+                                  static_cast<fmx::uint32>(probe.size()));
+    std::string written;
+    if (!HostBytes(*text, static_cast<fmx::uint32>(probe.size()), kSBEncodingDefault, written) ||
+        written.size() != probe.size()) {
+        return; // a multi-byte encoding, or no buffer: the host reads "default" itself
+    }
+    for (int set = 0; set < kSBSingleByteSetCount; ++set) {
+        if (IsSetOfProbe(probe, written, set)) {
+            candidates.sets[found - begin] = set;
+            return;
+        }
+    }
+}
+
+fmx::int16 SBReadThroughCandidates(const std::u16string& piece, SBRepairCandidates& candidates,
+                                   SBLossReading losses, std::vector<SBReading>& readings) {
+    return Reader(piece, candidates, losses, readings).ReadAll();
+}
