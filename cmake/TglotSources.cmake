@@ -35,7 +35,9 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/character_data.cpp
     ${PROJECT_SOURCE_DIR}/functions/text_model.cpp
     ${PROJECT_SOURCE_DIR}/functions/text_model_data.cpp
+    ${PROJECT_SOURCE_DIR}/functions/readable_sets.cpp
     ${PROJECT_SOURCE_DIR}/functions/candidate_readings.cpp
+    ${PROJECT_SOURCE_DIR}/functions/cost_changes.cpp
     ${PROJECT_SOURCE_DIR}/functions/repair.cpp
     ${PROJECT_SOURCE_DIR}/functions/sequence_forms.cpp
     ${PROJECT_SOURCE_DIR}/functions/detect.cpp)

@@ -4,8 +4,8 @@
 // bytes are is written by the host, and read only when the host wrote the bytes predicted (a
 // character of U+0080-U+00FF that stands for its own byte in the set, where the host writes
 // "?" for it, gets that byte). A candidate that only the host knows is written by the host,
-// read back in it and compared, and read when its bytes come back. The bytes are read as UTF-8
-// by the host's validity test, which reads them strictly. Contract for odd input: an empty piece
+// read back in it and compared, and read when its bytes come back. The bytes, once found
+// well-formed UTF-8 here, are read as UTF-8 by the host. Contract for odd input: an empty piece
 // has no reading; a piece that holds U+0000 has none either, since no set writes it so that it
 // comes back; a reading equal to the piece is none; every host object and buffer is released on
 // every way out.
@@ -15,7 +15,6 @@
 #include "errors.h"
 #include "round_trips.h"
 #include "single_byte_sets.h"
-#include "validity.h"
 
 #include <algorithm>
 #include <cstring>
@@ -268,10 +267,28 @@ bool ComesBack(const fmx::Text& text, const std::string& bytes, fmx::int16 encod
     return SBFirstChangedCharacter(text, *back) == 0;
 }
 
+// Code units of the scripts that a multi-byte set reads UTF-8's bytes as: CJK's radicals,
+// symbols, Kana, Hangul's letters, unified and compatibility ideographs, Hangul syllables, the
+// half-width and full-width forms.
+struct UnitRange {
+    fmx::unichar16 first;
+    fmx::unichar16 last;
+};
+constexpr UnitRange kMultiByteReadings[] = {
+    {0x2E80, 0x9FFF}, {0xAC00, 0xD7AF}, {0xF900, 0xFAFF}, {0xFF00, 0xFFEF}};
+
+bool HoldsMultiByteReading(const std::u16string& piece) {
+    return std::any_of(piece.begin(), piece.end(), [](char16_t unit) {
+        return std::any_of(
+            std::begin(kMultiByteReadings), std::end(kMultiByteReadings),
+            [&](const UnitRange& range) { return unit >= range.first && unit <= range.last; });
+    });
+}
+
 // The readings of one call on one piece, as they are made.
 class Reader {
 public:
-    Reader(const std::u16string& piece, SBRepairCandidates& candidates, SBLossReading losses,
+    Reader(const std::u16string& piece, const SBRepairCandidates& candidates, SBLossReading losses,
            std::vector<SBReading>& readings)
         : piece_(piece), candidates_(candidates), losses_(losses), readings_(readings) {}
 
@@ -280,11 +297,18 @@ public:
         if (piece_.empty()) {
             return kSBNoError;
         }
+        SBSetMask sets = 0;
         for (fmx::int16 at = 0; at < candidates_.count; ++at) {
-            if (candidates_.encodings[at] == kSBEncodingDefault) {
-                SBIdentifyDefault(candidates_);
-            }
-            const fmx::int16 error = candidates_.sets[at] >= 0 ? ReadKnownSet(at) : ReadHostSet(at);
+            const bool host = candidates_.encodings[at] == kSBEncodingDefault;
+            sets |= host                        ? kSBEverySet
+                    : candidates_.sets[at] >= 0 ? SBSetMask{1} << candidates_.sets[at]
+                                                : 0;
+        }
+        readable_ = SBSetsThatMayRead(reinterpret_cast<const fmx::unichar16*>(piece_.data()),
+                                      static_cast<fmx::uint32>(piece_.size()), sets, losses_);
+        multiByte_ = HoldsMultiByteReading(piece_);
+        for (fmx::int16 at = 0; at < candidates_.count; ++at) {
+            const fmx::int16 error = ReadCandidate(at);
             if (error != kSBNoError) {
                 return error;
             }
@@ -293,14 +317,61 @@ public:
     }
 
 private:
+    fmx::int16 ReadCandidate(fmx::int16 at) {
+        const int set = candidates_.sets[at];
+        if (candidates_.encodings[at] == kSBEncodingDefault) {
+            return ReadDefault(at);
+        }
+        if (set >= 0) {
+            if (((readable_ >> set) & 1u) == 0) {
+                return kSBNoError;
+            }
+            std::string predicted;
+            if (!PredictedBytes(piece_, set, predicted)) {
+                return kSBNoError;
+            }
+            return ReadPredicted(at, predicted, nullptr);
+        }
+        if (!multiByte_) {
+            return kSBNoError;
+        }
+        return ReadHostSet(at, nullptr);
+    }
+
+    // The host's own encoding: written by the host, and read as the set whose bytes those are.
+    fmx::int16 ReadDefault(fmx::int16 at) {
+        if (readable_ == 0 && !multiByte_) {
+            return kSBNoError; // no single-byte set reads the piece, and no other set would
+        }
+        std::string written;
+        if (!HostBytes(HostPiece(), Units(), kSBEncodingDefault, written)) {
+            return kSBErrNoBuffer;
+        }
+        if (written.size() == piece_.size()) {
+            for (int set = 0; set < kSBSingleByteSetCount; ++set) {
+                std::string predicted;
+                if (((readable_ >> set) & 1u) != 0 && PredictedBytes(piece_, set, predicted) &&
+                    WritesAsPredicted(piece_, written, predicted)) {
+                    return ReadPredicted(at, predicted, &written);
+                }
+            }
+        }
+        if (!multiByte_) {
+            return kSBNoError;
+        }
+        return ReadHostSet(at, &written);
+    }
+
     const fmx::Text& HostPiece() {
         if (!made_) {
             text_->AssignUnicodeWithLength(reinterpret_cast<const fmx::unichar16*>(piece_.data()),
-                                           static_cast<fmx::uint32>(piece_.size()));
+                                           Units());
             made_ = true;
         }
         return *text_;
     }
+
+    fmx::uint32 Units() const { return static_cast<fmx::uint32>(piece_.size()); }
 
     bool Seen(const std::string& bytes) {
         if (std::find(seen_.begin(), seen_.end(), bytes) != seen_.end()) {
@@ -310,11 +381,11 @@ private:
         return false;
     }
 
-    // A candidate whose set the plug-in knows.
-    fmx::int16 ReadKnownSet(fmx::int16 at) {
-        std::string predicted;
-        if (!PredictedBytes(piece_, candidates_.sets[at], predicted) || !HoldsHighByte(predicted) ||
-            Seen(predicted)) {
+    // A candidate whose bytes the plug-in knows: read around the losses, checked as UTF-8, then
+    // written by the host (unless it was already) and read when the host wrote them so.
+    fmx::int16 ReadPredicted(fmx::int16 at, const std::string& predicted,
+                             const std::string* written) {
+        if (!HoldsHighByte(predicted) || Seen(predicted)) {
             return kSBNoError;
         }
         LossReading reading;
@@ -323,43 +394,40 @@ private:
             (reading.losses != 0 && !HoldsWholeSequence(reading.bytes, 0, reading.bytes.size()))) {
             return kSBNoError;
         }
-        std::string written;
-        if (!HostBytes(HostPiece(), static_cast<fmx::uint32>(piece_.size()),
-                       candidates_.encodings[at], written)) {
-            return kSBErrNoBuffer;
-        }
-        if (!WritesAsPredicted(piece_, written, predicted)) {
-            return kSBNoError; // the host's set is not the one the data describes: it decides
+        if (written == nullptr) {
+            std::string bytes;
+            if (!HostBytes(HostPiece(), Units(), candidates_.encodings[at], bytes)) {
+                return kSBErrNoBuffer;
+            }
+            if (!WritesAsPredicted(piece_, bytes, predicted)) {
+                return kSBNoError; // the host's set is not the one the data describes: it decides
+            }
         }
         return Read(at, reading.bytes, reading.cost);
     }
 
     // A candidate that only the host knows: the host writes the piece, and what comes back is
     // read whole.
-    fmx::int16 ReadHostSet(fmx::int16 at) {
+    fmx::int16 ReadHostSet(fmx::int16 at, const std::string* given) {
         const fmx::int16 encoding = candidates_.encodings[at];
         std::string written;
-        if (!HostBytes(HostPiece(), static_cast<fmx::uint32>(piece_.size()), encoding, written)) {
+        if (given != nullptr) {
+            written = *given;
+        } else if (!HostBytes(HostPiece(), Units(), encoding, written)) {
             return kSBErrNoBuffer;
         }
-        if (!HoldsHighByte(written) || Seen(written) ||
+        if (!HoldsHighByte(written) || Seen(written) || !IsUtf8(written) ||
             !ComesBack(HostPiece(), written, encoding)) {
             return kSBNoError;
         }
         return Read(at, written, 0);
     }
 
-    // Reads the bytes as UTF-8, strictly, into a reading unless it is the piece itself.
+    // Reads the bytes, well-formed UTF-8, into a reading unless it is the piece itself.
     fmx::int16 Read(fmx::int16 at, const std::string& bytes, SBCost lossCost) {
         fmx::TextAutoPtr outcome;
-        const int validity = SBAssignValidBytes(*outcome, bytes.data(),
-                                                static_cast<int>(bytes.size()), kSBEncodingUtf8);
-        if (validity == kSBValidityNoMemory) {
-            return kSBErrNoBuffer;
-        }
-        if (validity != kSBBytesValid) {
-            return kSBNoError;
-        }
+        outcome->AssignWithLength(bytes.data(), static_cast<fmx::uint32>(bytes.size()),
+                                  kSBEncodingUtf8);
         std::u16string units = UnitsOf(*outcome);
         if (units != piece_) {
             readings_.push_back({std::move(units), at, lossCost});
@@ -368,84 +436,20 @@ private:
     }
 
     const std::u16string& piece_;
-    SBRepairCandidates& candidates_;
+    const SBRepairCandidates& candidates_;
     SBLossReading losses_;
     std::vector<SBReading>& readings_;
+    SBSetMask readable_ = 0;
+    bool multiByte_ = false;
     fmx::TextAutoPtr text_;
     bool made_ = false;
     std::vector<std::string> seen_;
 };
 
-// The probe that tells the single-byte sets apart by what the host writes: the Latin-1 and
-// Latin Extended-A letters, Greek, Cyrillic, Hebrew and Arabic letters, and the punctuation,
-// symbols and box drawing that the sets hold beyond them.
-struct UnitRange {
-    fmx::unichar16 first;
-    fmx::unichar16 last;
-};
-constexpr UnitRange kProbeRanges[] = {
-    {0x00A0, 0x017F}, {0x0391, 0x03C9}, {0x0401, 0x045F}, {0x05D0, 0x05EA}, {0x0621, 0x064A},
-    {0x2013, 0x2026}, {0x2030, 0x203A}, {0x20AC, 0x20AC}, {0x2122, 0x2122}, {0x2116, 0x2116},
-    {0x0192, 0x0192}, {0x02C6, 0x02C7}, {0x02D8, 0x02DD}, {0x0490, 0x0491}, {0x2202, 0x2265},
-    {0x2500, 0x2502}, {0x250C, 0x250C}, {0x2591, 0x2593}, {0x25CA, 0x25CA}, {0xF8FF, 0xF8FF},
-    {0xFB01, 0xFB02},
-};
-
-std::u16string ProbeText() {
-    std::u16string probe;
-    for (const UnitRange& range : kProbeRanges) {
-        for (fmx::uint32 unit = range.first; unit <= range.last; ++unit) {
-            probe += static_cast<char16_t>(unit);
-        }
-    }
-    return probe;
-}
-
-// Whether the host's bytes for the probe are the set's: every character the set writes written
-// so, or as "?" where it stands for its own byte, every other one as "?".
-bool IsSetOfProbe(const std::u16string& probe, const std::string& written, int set) {
-    std::string predicted(probe.size(), kQuestionByte);
-    for (std::size_t at = 0; at < probe.size(); ++at) {
-        const unsigned char byte = SBWrittenByte(probe[at], set);
-        if (byte != 0) {
-            predicted[at] = static_cast<char>(byte);
-        }
-    }
-    return WritesAsPredicted(probe, written, predicted);
-}
-
 } // namespace
 
-void SBIdentifyDefault(SBRepairCandidates& candidates) {
-    if (candidates.defaultIdentified) {
-        return;
-    }
-    candidates.defaultIdentified = true;
-    const fmx::int16* const begin = candidates.encodings;
-    const fmx::int16* const end = begin + candidates.count;
-    const fmx::int16* const found =
-        std::find(begin, end, static_cast<fmx::int16>(kSBEncodingDefault));
-    if (found == end) {
-        return;
-    }
-    const std::u16string probe = ProbeText();
-    fmx::TextAutoPtr text;
-    text->AssignUnicodeWithLength(reinterpret_cast<const fmx::unichar16*>(probe.data()),
-                                  static_cast<fmx::uint32>(probe.size()));
-    std::string written;
-    if (!HostBytes(*text, static_cast<fmx::uint32>(probe.size()), kSBEncodingDefault, written) ||
-        written.size() != probe.size()) {
-        return; // a multi-byte encoding, or no buffer: the host reads "default" itself
-    }
-    for (int set = 0; set < kSBSingleByteSetCount; ++set) {
-        if (IsSetOfProbe(probe, written, set)) {
-            candidates.sets[found - begin] = set;
-            return;
-        }
-    }
-}
-
-fmx::int16 SBReadThroughCandidates(const std::u16string& piece, SBRepairCandidates& candidates,
-                                   SBLossReading losses, std::vector<SBReading>& readings) {
+fmx::int16 SBReadThroughCandidates(const std::u16string& piece,
+                                   const SBRepairCandidates& candidates, SBLossReading losses,
+                                   std::vector<SBReading>& readings) {
     return Reader(piece, candidates, losses, readings).ReadAll();
 }

@@ -7,6 +7,7 @@
 #define TGLOT_FUNCTIONS_CANDIDATE_READINGS_H
 
 #include "encodings.h"
+#include "readable_sets.h"
 #include "text_model.h"
 
 #include "../shell/host/fmx.h"
@@ -16,19 +17,12 @@
 
 // The candidates of one call, in the order tried, each once: the encoding, and its single-byte
 // set (single_byte_sets.h) where the plug-in knows the set's bytes, -1 where only the host does
-// (a multi-byte encoding, and "default" until the host's encoding is known).
+// (a multi-byte encoding, and "default", the host's own encoding, whichever it is).
 struct SBRepairCandidates {
     fmx::int16 encodings[kSBEncodingCount];
     int sets[kSBEncodingCount];
     fmx::int16 count;
-    // Whether "default" among them has been matched with a set (SBIdentifyDefault).
-    bool defaultIdentified;
 };
-
-// The host's encoding when it is one of the single-byte sets, found once a call by the bytes the
-// host writes for a probe text: the candidates' "default" then takes that set's bytes. A host
-// encoding that is no single-byte set leaves it to the host. Raises what the host layer raises.
-void SBIdentifyDefault(SBRepairCandidates& candidates);
 
 // One reading of a piece: its units, the candidate (by its place in the list) that it is read
 // through, and what the losses it was read around cost.
@@ -38,22 +32,16 @@ struct SBReading {
     SBCost lossCost;
 };
 
-// How the losses of a piece are read.
-enum class SBLossReading {
-    // A "?" or U+FFFD is a character of its own that must come back as itself.
-    Strict,
-    // A "?" or U+FFFD next to a sequence that it broke (a lead byte without all its continuation
-    // bytes before it, continuation bytes without their lead after it) stands, alone, for that
-    // sequence, and a last sequence that the field's end cut short is read as one U+FFFD, where
-    // the bytes around hold a whole sequence besides: the loss stays, what it broke goes.
-    AroundLosses,
-};
-
 // The readings of the piece through the candidates, in their order, one for each distinct bytes
-// a candidate writes the piece as, leaving out readings that are the piece itself. kSBNoError,
-// or kSBErrNoBuffer when a buffer or the validity test's memory could not be had. Raises what
-// the host layer raises.
-fmx::int16 SBReadThroughCandidates(const std::u16string& piece, SBRepairCandidates& candidates,
-                                   SBLossReading losses, std::vector<SBReading>& readings);
+// a candidate writes the piece as, leaving out readings that are the piece itself. A set that
+// SBSetsThatMayRead rules out costs no host call; "default" is written by the host and, where
+// its bytes are those of a set that may read the piece, read as that set's; a multi-byte
+// candidate, and "default" when its bytes are no set's, are tried only on a piece that holds Han,
+// Kana, Hangul or their punctuation and full-width forms (what such a set reads from UTF-8's
+// bytes), and read when the host reads their bytes back as the piece. kSBNoError, or
+// kSBErrNoBuffer when a buffer could not be had. Raises what the host layer raises.
+fmx::int16 SBReadThroughCandidates(const std::u16string& piece,
+                                   const SBRepairCandidates& candidates, SBLossReading losses,
+                                   std::vector<SBReading>& readings);
 
 #endif // TGLOT_FUNCTIONS_CANDIDATE_READINGS_H

@@ -50,6 +50,7 @@
 
 #include "byte_buffers.h"
 #include "candidate_readings.h"
+#include "cost_changes.h"
 #include "encoding_lists.h"
 #include "encodings.h"
 #include "plausibility.h"
@@ -116,7 +117,6 @@ void AddDefaultCandidates(SBRepairCandidates& candidates) {
 // The candidates that parameter 1 names, or the default ones when it names none.
 fmx::int16 ReadCandidates(const fmx::DataVect& parameters, SBRepairCandidates& candidates) {
     candidates.count = 0;
-    candidates.defaultIdentified = false;
     fmx::int16 error = kSBNoError;
     if (parameters.Size() > kEncodingsParameter) {
         SBEncodingList listed{{}, 0};
@@ -139,49 +139,43 @@ fmx::uint32 Size(const std::u16string& units) {
     return static_cast<fmx::uint32>(units.size());
 }
 
-SBCost Cost(const std::u16string& units) {
-    return SBTextCost(Data(units), Size(units));
-}
-
-bool IsRefused(const std::u16string& input, const std::u16string& outcome) {
-    SBRefusalProfile before;
-    SBRefusalProfile after;
-    SBProfileRefusals(Data(input), Size(input), before);
-    SBProfileRefusals(Data(outcome), Size(outcome), after);
-    return SBIsRefusedOutcome(before, after);
-}
-
 bool HoldsBeyondAscii(const std::u16string& units) {
     return std::any_of(units.begin(), units.end(),
                        [](char16_t unit) { return unit >= kFirstHighUnit; });
 }
 
-// The most plausible of the units and what up to `depth` further strict readings make of them.
-fmx::int16 MostPlausibleEnd(const std::u16string& units, SBCost cost,
-                            SBRepairCandidates& candidates, int depth, std::u16string& end,
-                            SBCost& endCost) {
-    end = units;
-    endCost = cost;
+// What one call judges by: its candidates, and the costs of the stretches it has scored.
+struct Judge {
+    const SBRepairCandidates& candidates;
+    SBStretchCosts costs;
+};
+
+// The most plausible, by its change from the piece, of a reading of the piece and what up to
+// `depth` further strict readings make of it.
+fmx::int16 MostPlausibleEnd(const std::u16string& piece, const std::u16string& reading, int depth,
+                            Judge& judge, std::u16string& end, SBChange& change) {
+    end = reading;
+    SBChangeBetween(piece, reading, judge.costs, change);
     if (depth == 0) {
         return kSBNoError;
     }
     std::vector<SBReading> readings;
     const fmx::int16 error =
-        SBReadThroughCandidates(units, candidates, SBLossReading::Strict, readings);
+        SBReadThroughCandidates(reading, judge.candidates, SBLossReading::Strict, readings);
     if (error != kSBNoError) {
         return error;
     }
-    for (const SBReading& reading : readings) {
-        std::u16string further;
-        SBCost furtherCost = 0;
-        const fmx::int16 deeper = MostPlausibleEnd(reading.units, Cost(reading.units), candidates,
-                                                   depth - 1, further, furtherCost);
+    for (const SBReading& further : readings) {
+        std::u16string furtherEnd;
+        SBChange furtherChange;
+        const fmx::int16 deeper =
+            MostPlausibleEnd(piece, further.units, depth - 1, judge, furtherEnd, furtherChange);
         if (deeper != kSBNoError) {
             return deeper;
         }
-        if (furtherCost < endCost) {
-            end = std::move(further);
-            endCost = furtherCost;
+        if (furtherChange.cost < change.cost) {
+            end = std::move(furtherEnd);
+            change = furtherChange;
         }
     }
     return kSBNoError;
@@ -195,35 +189,33 @@ struct Step {
     std::u16string end;
 };
 
-// The reading of the piece, and where it leads, that costs least and less than the piece and is
-// not refused.
-fmx::int16 BestStep(const std::u16string& piece, SBRepairCandidates& candidates, Step& step) {
+// The reading of the piece, and where it leads, that costs least, and less than the piece, and
+// is not refused.
+fmx::int16 BestStep(const std::u16string& piece, Judge& judge, Step& step) {
     step = Step{};
     std::vector<SBReading> readings;
     fmx::int16 error =
-        SBReadThroughCandidates(piece, candidates, SBLossReading::AroundLosses, readings);
-    if (error != kSBNoError || readings.empty()) {
+        SBReadThroughCandidates(piece, judge.candidates, SBLossReading::AroundLosses, readings);
+    if (error != kSBNoError) {
         return error;
     }
-    const SBCost base = Cost(piece);
-    SBCost best = base;
+    SBCost best = 0;
     for (const SBReading& reading : readings) {
         std::u16string end;
-        SBCost endCost = 0;
-        error = MostPlausibleEnd(reading.units, Cost(reading.units), candidates, kFurtherReadings,
-                                 end, endCost);
+        SBChange change;
+        error = MostPlausibleEnd(piece, reading.units, kFurtherReadings, judge, end, change);
         if (error != kSBNoError) {
             return error;
         }
-        endCost += reading.lossCost;
-        if (endCost < best && !IsRefused(piece, end)) {
-            best = endCost;
+        const SBCost cost = change.cost + reading.lossCost;
+        if (cost < best && !SBIsRefusedOutcome(change.before, change.after)) {
+            best = cost;
             step.found = true;
             step.candidate = reading.candidate;
             step.end = std::move(end);
         }
     }
-    step.gain = base - best;
+    step.gain = -best;
     return kSBNoError;
 }
 
@@ -245,10 +237,10 @@ SBCost MarginFor(const std::u16string& piece, const std::u16string& end) {
 }
 
 // Steps on the piece while one is taken.
-fmx::int16 RepairPiece(std::u16string& piece, SBRepairCandidates& candidates) {
+fmx::int16 RepairPiece(std::u16string& piece, Judge& judge) {
     for (int steps = 0; steps < kMostSteps; ++steps) {
         Step step;
-        const fmx::int16 error = BestStep(piece, candidates, step);
+        const fmx::int16 error = BestStep(piece, judge, step);
         if (error != kSBNoError) {
             return error;
         }
@@ -286,7 +278,7 @@ struct RunStep {
 
 // Repairs the runs of the line: each run's best step, taken with the others through the same
 // candidate when together they gain more than their margin.
-fmx::int16 RepairRuns(std::u16string& line, SBRepairCandidates& candidates) {
+fmx::int16 RepairRuns(std::u16string& line, Judge& judge) {
     std::vector<RunStep> runs;
     for (std::size_t at = 0; at < line.size();) {
         std::size_t end = at;
@@ -300,7 +292,7 @@ fmx::int16 RepairRuns(std::u16string& line, SBRepairCandidates& candidates) {
         const std::u16string run = line.substr(at, end - at);
         if (HoldsBeyondAscii(run)) {
             RunStep each{at, end - at, Step{}};
-            const fmx::int16 error = BestStep(run, candidates, each.step);
+            const fmx::int16 error = BestStep(run, judge, each.step);
             if (error != kSBNoError) {
                 return error;
             }
@@ -311,7 +303,7 @@ fmx::int16 RepairRuns(std::u16string& line, SBRepairCandidates& candidates) {
         at = end;
     }
     std::vector<bool> taken(runs.size(), false);
-    for (fmx::int16 candidate = 0; candidate < candidates.count; ++candidate) {
+    for (fmx::int16 candidate = 0; candidate < judge.candidates.count; ++candidate) {
         SBCost gain = 0;
         std::size_t decoded = 0;
         bool shortWordsOnly = true;
@@ -337,7 +329,7 @@ fmx::int16 RepairRuns(std::u16string& line, SBRepairCandidates& candidates) {
             continue;
         }
         std::u16string run = std::move(runs[at].step.end);
-        const fmx::int16 error = RepairPiece(run, candidates);
+        const fmx::int16 error = RepairPiece(run, judge);
         if (error != kSBNoError) {
             return error;
         }
@@ -353,9 +345,11 @@ fmx::int16 RepairRuns(std::u16string& line, SBRepairCandidates& candidates) {
 }
 
 // The text's steps, then each line's and its runs'; the text as its own steps left it when the
-// lines together cost more.
-fmx::int16 RepairWhole(std::u16string& text, SBRepairCandidates& candidates) {
-    fmx::int16 error = RepairPiece(text, candidates);
+// lines together cost more. `linesChanged` says whether the lines changed what the text's own
+// steps left.
+fmx::int16 RepairWhole(std::u16string& text, Judge& judge, bool& linesChanged) {
+    linesChanged = false;
+    fmx::int16 error = RepairPiece(text, judge);
     if (error != kSBNoError) {
         return error;
     }
@@ -367,9 +361,12 @@ fmx::int16 RepairWhole(std::u16string& text, SBRepairCandidates& candidates) {
         }
         std::u16string line = text.substr(at, end - at);
         if (HoldsBeyondAscii(line)) {
-            error = RepairPiece(line, candidates);
+            // A line that is the whole text has taken the text's steps already.
+            if (line.size() != text.size()) {
+                error = RepairPiece(line, judge);
+            }
             if (error == kSBNoError) {
-                error = RepairRuns(line, candidates);
+                error = RepairRuns(line, judge);
             }
             if (error != kSBNoError) {
                 return error;
@@ -381,18 +378,25 @@ fmx::int16 RepairWhole(std::u16string& text, SBRepairCandidates& candidates) {
             lines += text[at++];
         }
     }
-    if (lines != text && Cost(lines) <= Cost(text)) {
+    if (lines == text) {
+        return kSBNoError;
+    }
+    SBChange change;
+    SBChangeBetween(text, lines, judge.costs, change);
+    if (change.cost <= 0) {
         text = std::move(lines);
+        linesChanged = true;
     }
     return kSBNoError;
 }
 
-// Rounds of the whole until the text no longer changes.
-fmx::int16 RepairText(std::u16string& text, SBRepairCandidates& candidates) {
+// Rounds of the whole until the text no longer changes: a round whose lines changed nothing
+// ended on a text on which its own steps found no step, and so would the next.
+fmx::int16 RepairText(std::u16string& text, Judge& judge) {
     for (int round = 0; round < kMostRounds; ++round) {
-        const std::u16string before = text;
-        const fmx::int16 error = RepairWhole(text, candidates);
-        if (error != kSBNoError || text == before) {
+        bool linesChanged = false;
+        const fmx::int16 error = RepairWhole(text, judge, linesChanged);
+        if (error != kSBNoError || !linesChanged) {
             return error;
         }
     }
@@ -448,7 +452,8 @@ fmx::int16 Repair(const fmx::DataVect& parameters, fmx::Data& result) {
     }
     const std::u16string units = UnitsOf(text);
     std::u16string repaired = units;
-    const fmx::int16 repairError = RepairText(repaired, candidates);
+    Judge judge{candidates, SBStretchCosts{}};
+    const fmx::int16 repairError = RepairText(repaired, judge);
     if (repairError != kSBNoError) {
         return repairError;
     }

@@ -3,13 +3,11 @@
 // - A word is cut into runs of one script. A run of a modeled script costs what its letters'
 //   pairs cost in a model of that script (from its edge, letter after letter, to its edge), a
 //   letter outside the model's alphabet costing that of a letter the model never saw; a word of
-//   two letters that the model's lexicon lacks costs more. A run is judged by the models whose
-//   alphabets hold all its letters (all its script's models when none does), and the text as a
-//   whole by one model per script: the cost of a script's runs is the least, over its models, of
-//   what each run costs in that model, or in the run's own best model and a change of model. A
-//   letter of a script no model covers, or of no alphabet at all, costs what real text of the
-//   modeled languages never holds, and so does a combining mark that composes into no letter of
-//   an alphabet. A word that changes script costs much; a capital inside a word of small letters
+//   two letters that the model's lexicon lacks costs more. A run costs the least of what the
+//   models whose alphabets hold all its letters (all its script's models when none does) make of
+//   it. A letter of a script no model covers, or of no alphabet at all, costs what real text of
+//   the modeled languages never holds, and so does a combining mark that composes into no letter
+//   of an alphabet. A word that changes script costs much; a capital inside a word of small letters
 //   costs, and a word of capitals and a capitalized one a little.
 // - Han costs by whether it is of the first level of GB 2312, Big5 or JIS X 0208 (the least of
 //   the three readings over a run), Hangul by its frequency when it is one of KS X 1001's
@@ -21,13 +19,17 @@
 //   side by side, do not) or stands right before another sign; a mathematical sign before a
 //   variable (an ASCII letter or digit, a Greek letter), not after a letter, costs less: a
 //   formula. A digit of one script beside a letter of another costs as a change of script.
-// Contract for odd input: an empty span costs 0; nothing is read beyond `count` units; a lone
-// surrogate is a stranger. The cost is linear in the units.
+// Each cost is of one token, given at most its neighbours up to the nearest ASCII character
+// that is no letter or digit: the cost of a text is the sum of the costs of its stretches
+// between such characters and of the characters themselves. Contract for odd input: an empty
+// span costs 0; nothing is read beyond `count` units; a lone surrogate is a stranger. The cost is
+// linear in the units.
 #include "text_model.h"
 
 #include "character_data.h"
 
-#include <array>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -62,8 +64,6 @@ constexpr SBCost kSignPairCost = 6 * kBit;
 constexpr SBCost kCjkGluedCost = 8 * kBit;
 // A word that changes script; a digit of one script beside a letter of another.
 constexpr SBCost kScriptSwitchCost = 16 * kBit;
-// A run judged by another model than its script's runs are.
-constexpr SBCost kModelSwitchCost = 4 * kBit;
 
 // A letter of a script that no model covers, or of none; a letter of a modeled script that no
 // alphabet holds, beyond what its pairs cost.
@@ -240,12 +240,17 @@ private:
     bool have_ = false;
 };
 
-// What a run holds, besides its letters' pairs.
+// The letters of a run that are kept for its models' passes; a longer run's are read again from
+// the text for each model.
+constexpr fmx::uint32 kKeptLetters = 64;
+
+// What a run holds: its letters' slots (when it has at most kKeptLetters), and what it costs
+// besides its letters' pairs.
 struct RunShape {
     fmx::uint32 letters = 0;
-    fmx::uint16 slots[2] = {0, 0}; // of its first two letters, for the lexicon
-    SBCost extra = 0;              // marks, case, letters of no alphabet
-    std::uint64_t models = 0;      // the models whose alphabets hold every letter
+    fmx::uint16 slots[kKeptLetters] = {};
+    SBCost extra = 0;         // marks, case, letters of no alphabet
+    std::uint64_t models = 0; // the models that judge it
 };
 
 SBCost MarkCost(const SBCharacter& mark, bool afterLetter, unsigned char script,
@@ -270,77 +275,73 @@ SBCost CaseCost(fmx::uint32 letters, fmx::uint32 capitals, bool firstCapital) {
     return kMixedCaseCost;
 }
 
-// Measures the run of one script from `at` to `end`: its letters, marks and case.
-RunShape MeasureRun(const Text& text, fmx::uint32 at, fmx::uint32 end, unsigned char script,
-                    const SBModeledScript* modeled) {
-    RunShape shape;
+// Measures the run of one script from `at` to `end`: its letters (composed with the marks
+// after them, as RunLetters reads them), its marks and its case.
+void MeasureRun(const Text& text, fmx::uint32 at, fmx::uint32 end, unsigned char script,
+                const SBModeledScript* modeled, RunShape& shape) {
+    shape.letters = 0;
+    shape.extra = 0;
     shape.models = ~std::uint64_t{0};
     fmx::uint32 capitals = 0;
     bool firstCapital = false;
-    SBCharacter base{};
-    bool haveBase = false;
-    for (fmx::uint32 position = at; position < end;) {
-        fmx::uint32 next = 0;
-        const SBCharacter character = text.At(position, next);
-        if (character.modelClass == kSBClassMark) {
-            const SBCost cost = MarkCost(character, haveBase, script, base);
-            if (cost == kComposedMarkCost) {
-                base = SBCharacterOf(SBComposedLetter(base.codePoint, character.codePoint));
-            }
-            shape.extra += cost;
-            position = next;
-            continue;
+    SBCharacter letter{};
+    bool haveLetter = false;
+    auto endLetter = [&] {
+        if (!haveLetter) {
+            return;
         }
-        base = character;
-        haveBase = true;
-        position = next;
-        // The letter as composed with the marks after it: RunLetters reads the same.
-        fmx::uint32 after = position;
-        SBCharacter composed = character;
-        while (after < end) {
-            fmx::uint32 beyond = 0;
-            const SBCharacter mark = text.At(after, beyond);
-            const fmx::uint32 joined = mark.modelClass == kSBClassMark
-                                           ? SBComposedLetter(composed.codePoint, mark.codePoint)
-                                           : 0;
-            if (joined == 0) {
-                break;
-            }
-            composed = SBCharacterOf(joined);
-            after = beyond;
+        if (shape.letters < kKeptLetters) {
+            shape.slots[shape.letters] = letter.slot;
         }
-        if (shape.letters < 2) {
-            shape.slots[shape.letters] = composed.slot;
-        }
-        if (shape.letters == 0) {
-            firstCapital = composed.capital;
-        }
+        firstCapital = shape.letters == 0 ? letter.capital : firstCapital;
         ++shape.letters;
-        capitals += composed.capital ? 1 : 0;
+        capitals += letter.capital ? 1 : 0;
         if (modeled == nullptr) {
-            continue;
+            return;
         }
-        if (composed.slot == 0) {
+        if (letter.slot == 0) {
             shape.extra += kNoAlphabetLetterCost;
             shape.models = 0;
         } else {
-            shape.models &= modeled->slotModels[composed.slot];
+            shape.models &= modeled->slotModels[letter.slot];
         }
+    };
+    bool composing = false; // the marks after the letter compose into it so far
+    for (fmx::uint32 position = at; position < end;) {
+        fmx::uint32 next = 0;
+        const SBCharacter character = text.At(position, next);
+        position = next;
+        if (character.modelClass != kSBClassMark) {
+            endLetter();
+            letter = character;
+            haveLetter = true;
+            composing = true;
+            continue;
+        }
+        SBCost cost = MarkCost(character, haveLetter, script, letter);
+        if (cost == kComposedMarkCost && composing) {
+            letter = SBCharacterOf(SBComposedLetter(letter.codePoint, character.codePoint));
+        } else {
+            // After a mark that did not compose, none does: the letter is read as it stands.
+            composing = false;
+            cost = cost == kComposedMarkCost ? kRareMarkCost : cost;
+        }
+        shape.extra += cost;
     }
+    endLetter();
     shape.extra += CaseCost(shape.letters, capitals, firstCapital);
     if (modeled == nullptr || shape.models == 0) {
         shape.models = modeled != nullptr ? modeled->models : 0;
     }
-    return shape;
 }
 
 std::uint32_t LexiconHash(int model, const RunShape& shape) {
     std::uint32_t value = kSBHashBasis;
     auto mix = [&](std::uint32_t byte) { value = (value ^ byte) * kSBHashPrime; };
     mix(static_cast<std::uint32_t>(model));
-    for (const fmx::uint16 slot : shape.slots) {
-        mix(slot & 0xFFu);
-        mix(slot >> 8);
+    for (fmx::uint32 at = 0; at < static_cast<fmx::uint32>(kSBLexiconLetters); ++at) {
+        mix(shape.slots[at] & 0xFFu);
+        mix(shape.slots[at] >> 8);
     }
     return value;
 }
@@ -353,74 +354,64 @@ bool InLexicon(int model, const RunShape& shape) {
     return found != end && *found == hash;
 }
 
-// The cost of the run's letters in the model.
+// The cost of the run's letters in the model, or `bound` as soon as it reaches it.
 SBCost PairsCost(const Text& text, fmx::uint32 at, fmx::uint32 end, int model,
-                 const RunShape& shape) {
+                 const RunShape& shape, SBCost bound) {
     const SBModel& each = kSBModels[model];
     const unsigned width = each.letters + 2u;
     const unsigned edge = each.letters + 1u;
+    const SBCost quarterBound = bound / kQuarterBit;
     unsigned previous = edge;
     SBCost cost = 0;
-    for (RunLetters letters(text, at, end); !letters.Done(); letters.Next()) {
-        const unsigned local = each.localOfSlot[letters.Letter().slot];
+    auto add = [&](fmx::uint16 slot) {
+        const unsigned local = each.localOfSlot[slot];
         cost += each.pairs[previous * width + local];
         previous = local;
+    };
+    if (shape.letters <= kKeptLetters) {
+        for (fmx::uint32 letter = 0; letter < shape.letters && cost < quarterBound; ++letter) {
+            add(shape.slots[letter]);
+        }
+    } else {
+        for (RunLetters letters(text, at, end); !letters.Done() && cost < quarterBound;
+             letters.Next()) {
+            add(letters.Letter().slot);
+        }
+    }
+    if (cost >= quarterBound) {
+        return bound;
     }
     cost += each.pairs[previous * width + edge];
     cost *= kQuarterBit;
     if (shape.letters == static_cast<fmx::uint32>(kSBLexiconLetters) && !InLexicon(model, shape)) {
         cost += kUnknownShortWordCost;
     }
-    return cost;
+    return std::min(cost, bound);
 }
 
-// The per-model costs of a text's runs, from which the model of each script is chosen at the
-// end.
-class ModelTotals {
-public:
-    void Add(const Text& text, fmx::uint32 at, fmx::uint32 end, int scriptIndex,
-             const RunShape& shape) {
-        const SBModeledScript& script = kSBModeledScripts[scriptIndex];
-        seen_ |= std::uint64_t{1} << scriptIndex;
-        SBCost costs[kSBModelCount];
-        SBCost best = kNoCost;
-        for (int model = 0; model < kSBModelCount; ++model) {
-            costs[model] = kNoCost;
-            if ((shape.models >> model) & 1u) {
-                costs[model] = PairsCost(text, at, end, model, shape);
-                best = std::min(best, costs[model]);
-            }
-        }
-        const SBCost switched = best + kModelSwitchCost;
-        for (int model = 0; model < kSBModelCount; ++model) {
-            if ((script.models >> model) & 1u) {
-                total_[model] += std::min(costs[model], switched);
+// The least cost of the run's letters over the models that judge it, trying `first` first (the
+// model that judged the last run of the script best, which is most often this one's best too, so
+// that the others stop early); `first` becomes this run's best.
+SBCost LeastPairsCost(const Text& text, fmx::uint32 at, fmx::uint32 end, const RunShape& shape,
+                      int& first) {
+    SBCost least = kNoCost;
+    int best = -1;
+    if (first >= 0 && ((shape.models >> first) & 1u)) {
+        least = PairsCost(text, at, end, first, shape, kNoCost);
+        best = first;
+    }
+    for (int model = 0; model < kSBModelCount; ++model) {
+        if (model != first && ((shape.models >> model) & 1u)) {
+            const SBCost cost = PairsCost(text, at, end, model, shape, least);
+            if (cost < least) {
+                least = cost;
+                best = model;
             }
         }
     }
-
-    // The least total of each script's models, summed over the scripts seen.
-    SBCost Chosen() const {
-        SBCost cost = 0;
-        for (fmx::uint32 index = 0; index < kSBModeledScriptCount; ++index) {
-            if (((seen_ >> index) & 1u) == 0) {
-                continue;
-            }
-            SBCost least = kNoCost;
-            for (int model = 0; model < kSBModelCount; ++model) {
-                if ((kSBModeledScripts[index].models >> model) & 1u) {
-                    least = std::min(least, total_[model]);
-                }
-            }
-            cost += least;
-        }
-        return cost;
-    }
-
-private:
-    std::array<SBCost, kSBModelCount> total_{};
-    std::uint64_t seen_ = 0;
-};
+    first = best;
+    return least;
+}
 
 bool HasBit(const unsigned char* bitmap, fmx::uint32 offset) {
     return ((bitmap[offset / 8] >> (offset % 8)) & 1u) != 0;
@@ -466,7 +457,9 @@ SBCost CjkRunCost(const Text& text, fmx::uint32 at, fmx::uint32 end) {
 // The scoring of one text, character by character.
 class Scorer {
 public:
-    explicit Scorer(const Text& text) : text_(text) {}
+    explicit Scorer(const Text& text) : text_(text) {
+        std::fill(std::begin(best_), std::end(best_), -1);
+    }
 
     SBCost Score() {
         for (fmx::uint32 at = 0; at < text_.Count();) {
@@ -484,7 +477,7 @@ public:
                 previousLetter_ = false;
             }
         }
-        return cost_ + totals_.Chosen();
+        return cost_;
     }
 
 private:
@@ -536,19 +529,20 @@ private:
 
     void ScoreRun(fmx::uint32 at, fmx::uint32 end, const SBCharacter& first) {
         if (first.modelClass == kSBClassMark) {
-            cost_ += MeasureRun(text_, at, end, 0, nullptr).extra;
+            MeasureRun(text_, at, end, 0, nullptr, shape_);
+            cost_ += shape_.extra;
             return;
         }
         const int scriptIndex = ModeledScriptIndex(first.script);
         const SBModeledScript* modeled =
             scriptIndex >= 0 ? &kSBModeledScripts[scriptIndex] : nullptr;
-        const RunShape shape = MeasureRun(text_, at, end, first.script, modeled);
+        RunShape& shape = shape_;
+        MeasureRun(text_, at, end, first.script, modeled, shape);
         if (modeled == nullptr) {
             cost_ += shape.extra + kUnmodeledLetterCost * shape.letters;
             return;
         }
-        cost_ += shape.extra;
-        totals_.Add(text_, at, end, scriptIndex, shape);
+        cost_ += shape.extra + LeastPairsCost(text_, at, end, shape, best_[scriptIndex]);
     }
 
     fmx::uint32 ScoreCjk(fmx::uint32 at) {
@@ -660,7 +654,9 @@ private:
 
     const Text& text_;
     SBCost cost_ = 0;
-    ModelTotals totals_;
+    RunShape shape_;
+    // The model that judged the last run of each modeled script best, tried first for the next.
+    int best_[kSBMostModeledScripts];
     bool previousLetter_ = false;
 };
 

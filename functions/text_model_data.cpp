@@ -59,6 +59,7 @@
 static_assert(kSBModelCount == 47, "the models");
 static_assert(kSBLatinScript == 1, "Latin's number");
 static_assert(kSBGreekScript == 3, "Greek's number");
+static_assert(kSBMostModeledScripts >= 8, "the modeled scripts");
 static_assert(kSBCharacterPageCount == 69, "the pages");
 
 const unsigned char kSBCharacterPageOf[256] = {

@@ -111,6 +111,8 @@ struct SBModeledScript {
 };
 extern const SBModeledScript kSBModeledScripts[];
 extern const fmx::uint32 kSBModeledScriptCount;
+// At most this many scripts have models.
+constexpr int kSBMostModeledScripts = 16;
 
 // Bitmaps over U+4E00-U+9FFF (bit i % 8 of byte i / 8 for U+4E00 + i): the Han characters of the
 // first levels of GB 2312, Big5 and JIS X 0208.
