@@ -151,11 +151,16 @@ bool HoldsHighByte(const std::string& bytes) {
 bool PredictedBytes(const std::u16string& piece, int set, std::string& bytes) {
     bytes.resize(piece.size());
     for (std::size_t at = 0; at < piece.size(); ++at) {
-        if (piece[at] == kReplacement) {
+        const char16_t unit = piece[at];
+        if (unit < kFirstHighByte && kSBDirectWriteRows[unit] == kSBAsciiWriteRow) {
+            bytes[at] = static_cast<char>(unit);
+            continue;
+        }
+        if (unit == kReplacement) {
             bytes[at] = kQuestionByte;
             continue;
         }
-        const unsigned char byte = SBWrittenByte(piece[at], set);
+        const unsigned char byte = SBWrittenByte(unit, set);
         if (byte == 0) {
             return false;
         }
@@ -277,36 +282,111 @@ struct UnitRange {
 constexpr UnitRange kMultiByteReadings[] = {
     {0x2E80, 0x9FFF}, {0xAC00, 0xD7AF}, {0xF900, 0xFAFF}, {0xFF00, 0xFFEF}};
 
-bool HoldsMultiByteReading(const std::u16string& piece) {
-    return std::any_of(piece.begin(), piece.end(), [](char16_t unit) {
-        return std::any_of(
-            std::begin(kMultiByteReadings), std::end(kMultiByteReadings),
-            [&](const UnitRange& range) { return unit >= range.first && unit <= range.last; });
-    });
+bool HoldsMultiByteReading(const char16_t* units, std::size_t count) {
+    for (std::size_t at = 0; at < count; ++at) {
+        const char16_t unit = units[at];
+        if (unit < kMultiByteReadings[0].first) {
+            continue;
+        }
+        for (const UnitRange& range : kMultiByteReadings) {
+            if (unit >= range.first && unit <= range.last) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The sets that the candidates' readings are tried in: each known set, every set for "default"
+// until it is known.
+SBSetMask CandidateSets(const SBRepairCandidates& candidates) {
+    SBSetMask sets = 0;
+    for (fmx::int16 at = 0; at < candidates.count; ++at) {
+        const bool host = candidates.encodings[at] == kSBEncodingDefault;
+        const int set = host ? candidates.defaultSet : candidates.sets[at];
+        sets |= set >= 0 ? SBSetMask{1} << set : (host ? kSBEverySet : 0);
+    }
+    return sets;
+}
+
+// Whether a candidate that only the host knows is among them.
+bool HasHostOnlyCandidate(const SBRepairCandidates& candidates) {
+    for (fmx::int16 at = 0; at < candidates.count; ++at) {
+        const bool host = candidates.encodings[at] == kSBEncodingDefault;
+        if ((host ? candidates.defaultSet : candidates.sets[at]) < 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The units that well-formed UTF-8 reads as.
+std::u16string DecodeUtf8(const std::string& bytes) {
+    std::u16string units;
+    units.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const unsigned char lead = Byte(bytes, at);
+        const std::size_t length = lead < kFirstHighByte ? 1 : SequenceLength(lead);
+        fmx::uint32 point = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t next = 1; next < length; ++next) {
+            point = (point << 6) | (Byte(bytes, at + next) & 0x3Fu);
+        }
+        if (point >= 0x10000) {
+            point -= 0x10000;
+            units += static_cast<char16_t>(0xD800 + (point >> 10));
+            units += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(point);
+        }
+        at += length;
+    }
+    return units;
+}
+
+// The units the host reads the bytes as, in the encoding.
+std::u16string HostRead(const std::string& bytes, fmx::int16 encoding) {
+    fmx::TextAutoPtr outcome;
+    outcome->AssignWithLength(bytes.data(), static_cast<fmx::uint32>(bytes.size()), encoding);
+    return UnitsOf(*outcome);
+}
+
+// Makes a predicted reading of the piece through the host: the bytes the host writes the piece
+// as in the encoding (or has written, `written`) must be the predicted ones, and the host then
+// reads the reading's bytes as UTF-8. `same` says whether all came out as predicted.
+fmx::int16 MakeReading(const fmx::Text& text, const std::u16string& piece, fmx::int16 encoding,
+                       const std::string* written, SBReading& reading, bool& same) {
+    std::string bytes;
+    if (written == nullptr) {
+        if (!HostBytes(text, static_cast<fmx::uint32>(piece.size()), encoding, bytes)) {
+            return kSBErrNoBuffer;
+        }
+        written = &bytes;
+    }
+    same = false;
+    if (!WritesAsPredicted(piece, *written, reading.written)) {
+        return kSBNoError; // the host's set is not the one the data describes: it decides
+    }
+    std::u16string units = HostRead(reading.read, kSBEncodingUtf8);
+    same = units == reading.units;
+    reading.units = std::move(units);
+    reading.made = true;
+    return kSBNoError;
 }
 
 // The readings of one call on one piece, as they are made.
 class Reader {
 public:
-    Reader(const std::u16string& piece, const SBRepairCandidates& candidates, SBLossReading losses,
-           std::vector<SBReading>& readings)
-        : piece_(piece), candidates_(candidates), losses_(losses), readings_(readings) {}
+    Reader(const std::u16string& piece, SBRepairCandidates& candidates, SBLossReading losses,
+           SBReadingsBy by, std::vector<SBReading>& readings)
+        : piece_(piece), candidates_(candidates), losses_(losses), by_(by), readings_(readings) {}
 
     fmx::int16 ReadAll() {
         readings_.clear();
         if (piece_.empty()) {
             return kSBNoError;
         }
-        SBSetMask sets = 0;
-        for (fmx::int16 at = 0; at < candidates_.count; ++at) {
-            const bool host = candidates_.encodings[at] == kSBEncodingDefault;
-            sets |= host                        ? kSBEverySet
-                    : candidates_.sets[at] >= 0 ? SBSetMask{1} << candidates_.sets[at]
-                                                : 0;
-        }
         readable_ = SBSetsThatMayRead(reinterpret_cast<const fmx::unichar16*>(piece_.data()),
-                                      static_cast<fmx::uint32>(piece_.size()), sets, losses_);
-        multiByte_ = HoldsMultiByteReading(piece_);
+                                      Units(), CandidateSets(candidates_), losses_);
         for (fmx::int16 at = 0; at < candidates_.count; ++at) {
             const fmx::int16 error = ReadCandidate(at);
             if (error != kSBNoError) {
@@ -317,30 +397,44 @@ public:
     }
 
 private:
+    // The set of a candidate: its own, or for "default" the one it was found to write as.
+    int SetOf(fmx::int16 at) const {
+        return candidates_.encodings[at] == kSBEncodingDefault ? candidates_.defaultSet
+                                                               : candidates_.sets[at];
+    }
+
+    bool MultiByte() {
+        if (multiByte_ < 0) {
+            multiByte_ = HoldsMultiByteReading(piece_.data(), piece_.size()) ? 1 : 0;
+        }
+        return multiByte_ == 1;
+    }
+
     fmx::int16 ReadCandidate(fmx::int16 at) {
-        const int set = candidates_.sets[at];
+        const int set = SetOf(at);
+        if (set >= 0) {
+            const SBSetMask bit = SBSetMask{1} << set;
+            std::string predicted;
+            if ((readable_ & bit) == 0 || (tried_ & bit) != 0 ||
+                !PredictedBytes(piece_, set, predicted)) {
+                return kSBNoError;
+            }
+            tried_ |= bit; // a set is read once, through the first candidate that names it
+            return ReadPredicted(at, predicted, nullptr);
+        }
         if (candidates_.encodings[at] == kSBEncodingDefault) {
             return ReadDefault(at);
         }
-        if (set >= 0) {
-            if (((readable_ >> set) & 1u) == 0) {
-                return kSBNoError;
-            }
-            std::string predicted;
-            if (!PredictedBytes(piece_, set, predicted)) {
-                return kSBNoError;
-            }
-            return ReadPredicted(at, predicted, nullptr);
-        }
-        if (!multiByte_) {
+        if (!MultiByte()) {
             return kSBNoError;
         }
         return ReadHostSet(at, nullptr);
     }
 
-    // The host's own encoding: written by the host, and read as the set whose bytes those are.
+    // The host's own encoding, before a piece showed the set it writes as: written by the host,
+    // and read as the first set that may read the piece and writes it so.
     fmx::int16 ReadDefault(fmx::int16 at) {
-        if (readable_ == 0 && !multiByte_) {
+        if (readable_ == 0 && !MultiByte()) {
             return kSBNoError; // no single-byte set reads the piece, and no other set would
         }
         std::string written;
@@ -352,11 +446,13 @@ private:
                 std::string predicted;
                 if (((readable_ >> set) & 1u) != 0 && PredictedBytes(piece_, set, predicted) &&
                     WritesAsPredicted(piece_, written, predicted)) {
+                    candidates_.defaultSet = set;
+                    tried_ |= SBSetMask{1} << set;
                     return ReadPredicted(at, predicted, &written);
                 }
             }
         }
-        if (!multiByte_) {
+        if (!MultiByte()) {
             return kSBNoError;
         }
         return ReadHostSet(at, &written);
@@ -373,16 +469,23 @@ private:
 
     fmx::uint32 Units() const { return static_cast<fmx::uint32>(piece_.size()); }
 
+    // Whether an earlier candidate wrote the piece as the same bytes: its reading is this one's.
     bool Seen(const std::string& bytes) {
-        if (std::find(seen_.begin(), seen_.end(), bytes) != seen_.end()) {
-            return true;
+        for (const SBReading& each : readings_) {
+            if (each.written == bytes) {
+                return true;
+            }
         }
-        seen_.push_back(bytes);
+        for (const std::string& each : unread_) {
+            if (each == bytes) {
+                return true;
+            }
+        }
         return false;
     }
 
-    // A candidate whose bytes the plug-in knows: read around the losses, checked as UTF-8, then
-    // written by the host (unless it was already) and read when the host wrote them so.
+    // A candidate whose bytes the plug-in knows: read around the losses and checked as UTF-8;
+    // made by the host when every reading is, otherwise kept as predicted.
     fmx::int16 ReadPredicted(fmx::int16 at, const std::string& predicted,
                              const std::string* written) {
         if (!HoldsHighByte(predicted) || Seen(predicted)) {
@@ -392,18 +495,25 @@ private:
         ReadAroundLosses(piece_, predicted, losses_, reading);
         if (!IsUtf8(reading.bytes) ||
             (reading.losses != 0 && !HoldsWholeSequence(reading.bytes, 0, reading.bytes.size()))) {
+            unread_.push_back(predicted);
             return kSBNoError;
         }
-        if (written == nullptr) {
-            std::string bytes;
-            if (!HostBytes(HostPiece(), Units(), candidates_.encodings[at], bytes)) {
-                return kSBErrNoBuffer;
-            }
-            if (!WritesAsPredicted(piece_, bytes, predicted)) {
-                return kSBNoError; // the host's set is not the one the data describes: it decides
+        SBReading made{DecodeUtf8(reading.bytes), at,   reading.cost, predicted,
+                       std::move(reading.bytes),  false};
+        if (made.units == piece_) {
+            unread_.push_back(predicted);
+            return kSBNoError;
+        }
+        if (by_ == SBReadingsBy::Host) {
+            bool same = false;
+            const fmx::int16 error =
+                MakeReading(HostPiece(), piece_, candidates_.encodings[at], written, made, same);
+            if (error != kSBNoError || (!same && !made.made)) {
+                return error;
             }
         }
-        return Read(at, reading.bytes, reading.cost);
+        readings_.push_back(std::move(made));
+        return kSBNoError;
     }
 
     // A candidate that only the host knows: the host writes the piece, and what comes back is
@@ -418,38 +528,59 @@ private:
         }
         if (!HoldsHighByte(written) || Seen(written) || !IsUtf8(written) ||
             !ComesBack(HostPiece(), written, encoding)) {
+            unread_.push_back(std::move(written));
             return kSBNoError;
         }
-        return Read(at, written, 0);
-    }
-
-    // Reads the bytes, well-formed UTF-8, into a reading unless it is the piece itself.
-    fmx::int16 Read(fmx::int16 at, const std::string& bytes, SBCost lossCost) {
-        fmx::TextAutoPtr outcome;
-        outcome->AssignWithLength(bytes.data(), static_cast<fmx::uint32>(bytes.size()),
-                                  kSBEncodingUtf8);
-        std::u16string units = UnitsOf(*outcome);
+        std::u16string units = HostRead(written, kSBEncodingUtf8);
         if (units != piece_) {
-            readings_.push_back({std::move(units), at, lossCost});
+            readings_.push_back({std::move(units), at, 0, written, written, true});
+        } else {
+            unread_.push_back(std::move(written));
         }
         return kSBNoError;
     }
 
     const std::u16string& piece_;
-    const SBRepairCandidates& candidates_;
+    SBRepairCandidates& candidates_;
     SBLossReading losses_;
+    SBReadingsBy by_;
     std::vector<SBReading>& readings_;
     SBSetMask readable_ = 0;
-    bool multiByte_ = false;
+    SBSetMask tried_ = 0;
+    int multiByte_ = -1;
     fmx::TextAutoPtr text_;
     bool made_ = false;
-    std::vector<std::string> seen_;
+    // The bytes of candidates tried that gave no reading.
+    std::vector<std::string> unread_;
 };
 
 } // namespace
 
-fmx::int16 SBReadThroughCandidates(const std::u16string& piece,
-                                   const SBRepairCandidates& candidates, SBLossReading losses,
+fmx::int16 SBReadThroughCandidates(const std::u16string& piece, SBRepairCandidates& candidates,
+                                   SBLossReading losses, SBReadingsBy by,
                                    std::vector<SBReading>& readings) {
-    return Reader(piece, candidates, losses, readings).ReadAll();
+    return Reader(piece, candidates, losses, by, readings).ReadAll();
+}
+
+bool SBMayBeRead(const fmx::unichar16* units, fmx::uint32 count,
+                 const SBRepairCandidates& candidates) {
+    if (SBSetsThatMayRead(units, count, CandidateSets(candidates), SBLossReading::AroundLosses) !=
+        0) {
+        return true;
+    }
+    return HasHostOnlyCandidate(candidates) &&
+           HoldsMultiByteReading(reinterpret_cast<const char16_t*>(units), count);
+}
+
+fmx::int16 SBMakeThroughHost(const std::u16string& piece, const SBRepairCandidates& candidates,
+                             SBReading& reading, bool& same) {
+    same = true;
+    if (reading.made) {
+        return kSBNoError;
+    }
+    fmx::TextAutoPtr text;
+    text->AssignUnicodeWithLength(reinterpret_cast<const fmx::unichar16*>(piece.data()),
+                                  static_cast<fmx::uint32>(piece.size()));
+    return MakeReading(*text, piece, candidates.encodings[reading.candidate], nullptr, reading,
+                       same);
 }

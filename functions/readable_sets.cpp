@@ -13,7 +13,6 @@ namespace {
 constexpr fmx::unichar16 kReplacement = 0xFFFD;
 constexpr fmx::unichar16 kQuestionMark = u'?';
 constexpr fmx::unichar16 kFirstHighUnit = 0x80;
-constexpr fmx::uint16 kAsciiRow = 1;
 
 // The sets in each state of the reader.
 struct States {
@@ -88,18 +87,29 @@ SBSetMask SBSetsThatMayRead(const fmx::unichar16* units, fmx::uint32 count, SBSe
     states.ready = sets;
     SBSetMask high = 0;
     for (fmx::uint32 at = 0; at < count; ++at) {
-        const fmx::unichar16 unit = units[at];
-        if (aroundLosses && (unit == kReplacement || unit == kQuestionMark)) {
+        if (states.Alive() == states.ready) {
+            // Every set ready for a character: the ASCII that every set writes as itself moves
+            // none, and is passed over at once.
+            while (at < count && units[at] < kFirstHighUnit && units[at] != kQuestionMark &&
+                   kSBDirectWriteRows[units[at]] == kSBAsciiWriteRow) {
+                ++at;
+            }
+            if (at == count) {
+                break;
+            }
+        }
+        const fmx::unichar16 next = units[at];
+        if (aroundLosses && (next == kReplacement || next == kQuestionMark)) {
             TakeLoss(states);
-        } else if (unit == kReplacement) {
+        } else if (next == kReplacement) {
             // Its UTF-8 bytes, whole: read by a set that is ready for a character.
             const SBSetMask ready = states.ready;
             states = States{};
             states.ready = ready;
-        } else if (unit < kFirstHighUnit && kSBDirectWriteRows[unit] == kAsciiRow) {
+        } else if (next < kFirstHighUnit && kSBDirectWriteRows[next] == kSBAsciiWriteRow) {
             TakeAscii(states);
         } else {
-            TakeRow(states, SBWriteRowOfUnit(unit), high);
+            TakeRow(states, SBWriteRowOfUnit(next), high);
         }
         if (states.Alive() == 0) {
             return 0;

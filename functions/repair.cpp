@@ -117,6 +117,7 @@ void AddDefaultCandidates(SBRepairCandidates& candidates) {
 // The candidates that parameter 1 names, or the default ones when it names none.
 fmx::int16 ReadCandidates(const fmx::DataVect& parameters, SBRepairCandidates& candidates) {
     candidates.count = 0;
+    candidates.defaultSet = -1;
     fmx::int16 error = kSBNoError;
     if (parameters.Size() > kEncodingsParameter) {
         SBEncodingList listed{{}, 0};
@@ -139,43 +140,43 @@ fmx::uint32 Size(const std::u16string& units) {
     return static_cast<fmx::uint32>(units.size());
 }
 
-bool HoldsBeyondAscii(const std::u16string& units) {
-    return std::any_of(units.begin(), units.end(),
-                       [](char16_t unit) { return unit >= kFirstHighUnit; });
-}
-
 // What one call judges by: its candidates, and the costs of the stretches it has scored.
 struct Judge {
-    const SBRepairCandidates& candidates;
+    SBRepairCandidates& candidates;
     SBStretchCosts costs;
 };
 
-// The most plausible, by its change from the piece, of a reading of the piece and what up to
-// `depth` further strict readings make of it.
-fmx::int16 MostPlausibleEnd(const std::u16string& piece, const std::u16string& reading, int depth,
-                            Judge& judge, std::u16string& end, SBChange& change) {
-    end = reading;
-    SBChangeBetween(piece, reading, judge.costs, change);
+// Readings one after the other from a piece, and what the last changes against the piece.
+struct Chain {
+    std::vector<SBReading> readings;
+    SBChange change;
+};
+
+// The most plausible, by its change from the piece, of the chain and of what up to `depth`
+// further strict readings make of its last reading.
+fmx::int16 MostPlausibleEnd(const std::u16string& piece, Chain& chain, int depth, Judge& judge,
+                            SBReadingsBy by, Chain& best) {
+    SBChangeBetween(piece, chain.readings.back().units, judge.costs, chain.change);
+    best = chain;
     if (depth == 0) {
         return kSBNoError;
     }
-    std::vector<SBReading> readings;
-    const fmx::int16 error =
-        SBReadThroughCandidates(reading, judge.candidates, SBLossReading::Strict, readings);
+    std::vector<SBReading> further;
+    const fmx::int16 error = SBReadThroughCandidates(chain.readings.back().units, judge.candidates,
+                                                     SBLossReading::Strict, by, further);
     if (error != kSBNoError) {
         return error;
     }
-    for (const SBReading& further : readings) {
-        std::u16string furtherEnd;
-        SBChange furtherChange;
-        const fmx::int16 deeper =
-            MostPlausibleEnd(piece, further.units, depth - 1, judge, furtherEnd, furtherChange);
+    for (SBReading& reading : further) {
+        Chain longer = chain;
+        longer.readings.push_back(std::move(reading));
+        Chain longerBest;
+        const fmx::int16 deeper = MostPlausibleEnd(piece, longer, depth - 1, judge, by, longerBest);
         if (deeper != kSBNoError) {
             return deeper;
         }
-        if (furtherChange.cost < change.cost) {
-            end = std::move(furtherEnd);
-            change = furtherChange;
+        if (longerBest.change.cost < best.change.cost) {
+            best = std::move(longerBest);
         }
     }
     return kSBNoError;
@@ -186,36 +187,56 @@ struct Step {
     bool found = false;
     fmx::int16 candidate = 0;
     SBCost gain = 0;
-    std::u16string end;
+    Chain chain;
+
+    const std::u16string& End() const { return chain.readings.back().units; }
 };
 
 // The reading of the piece, and where it leads, that costs least, and less than the piece, and
 // is not refused.
-fmx::int16 BestStep(const std::u16string& piece, Judge& judge, Step& step) {
+fmx::int16 BestStep(const std::u16string& piece, Judge& judge, SBReadingsBy by, Step& step) {
     step = Step{};
     std::vector<SBReading> readings;
     fmx::int16 error =
-        SBReadThroughCandidates(piece, judge.candidates, SBLossReading::AroundLosses, readings);
+        SBReadThroughCandidates(piece, judge.candidates, SBLossReading::AroundLosses, by, readings);
     if (error != kSBNoError) {
         return error;
     }
     SBCost best = 0;
-    for (const SBReading& reading : readings) {
-        std::u16string end;
-        SBChange change;
-        error = MostPlausibleEnd(piece, reading.units, kFurtherReadings, judge, end, change);
+    for (SBReading& reading : readings) {
+        const SBCost lossCost = reading.lossCost;
+        const fmx::int16 candidate = reading.candidate;
+        Chain chain;
+        chain.readings.push_back(std::move(reading));
+        Chain end;
+        error = MostPlausibleEnd(piece, chain, kFurtherReadings, judge, by, end);
         if (error != kSBNoError) {
             return error;
         }
-        const SBCost cost = change.cost + reading.lossCost;
-        if (cost < best && !SBIsRefusedOutcome(change.before, change.after)) {
+        const SBCost cost = end.change.cost + lossCost;
+        if (cost < best && !SBIsRefusedOutcome(end.change.before, end.change.after)) {
             best = cost;
             step.found = true;
-            step.candidate = reading.candidate;
-            step.end = std::move(end);
+            step.candidate = candidate;
+            step.chain = std::move(end);
         }
     }
     step.gain = -best;
+    return kSBNoError;
+}
+
+// Makes the step's readings through the host. `same` is false when one came out otherwise than
+// predicted: the step must then be judged again on the host's own readings.
+fmx::int16 MakeStep(const std::u16string& piece, Judge& judge, Step& step, bool& same) {
+    same = true;
+    const std::u16string* input = &piece;
+    for (SBReading& reading : step.chain.readings) {
+        const fmx::int16 error = SBMakeThroughHost(*input, judge.candidates, reading, same);
+        if (error != kSBNoError || !same) {
+            return error;
+        }
+        input = &reading.units;
+    }
     return kSBNoError;
 }
 
@@ -236,20 +257,48 @@ SBCost MarginFor(const std::u16string& piece, const std::u16string& end) {
                      SBIsShortWordOfOneScript(Data(piece), Size(piece)));
 }
 
-// Steps on the piece while one is taken.
-fmx::int16 RepairPiece(std::u16string& piece, Judge& judge) {
+// Whether a step is taken: found, gaining more than its margin, and not to the piece itself.
+bool IsTaken(const std::u16string& piece, const Step& step) {
+    return step.found && step.gain > MarginFor(piece, step.End()) && step.End() != piece;
+}
+
+// The best step on the piece, made through the host when it is taken; judged again on the host's
+// own readings when a prediction did not hold. `taken` says whether it is.
+fmx::int16 TakeStep(const std::u16string& piece, Judge& judge, Step& step, bool& taken) {
+    fmx::int16 error = BestStep(piece, judge, SBReadingsBy::Prediction, step);
+    taken = error == kSBNoError && IsTaken(piece, step);
+    if (!taken) {
+        return error;
+    }
+    bool same = true;
+    error = MakeStep(piece, judge, step, same);
+    if (error != kSBNoError || same) {
+        return error;
+    }
+    error = BestStep(piece, judge, SBReadingsBy::Host, step);
+    taken = error == kSBNoError && IsTaken(piece, step);
+    return error;
+}
+
+// Steps on the piece while one is taken; `changed` says whether one was.
+fmx::int16 RepairPiece(std::u16string& piece, Judge& judge, bool& changed) {
+    changed = false;
     for (int steps = 0; steps < kMostSteps; ++steps) {
         Step step;
-        const fmx::int16 error = BestStep(piece, judge, step);
-        if (error != kSBNoError) {
+        bool taken = false;
+        const fmx::int16 error = TakeStep(piece, judge, step, taken);
+        if (error != kSBNoError || !taken) {
             return error;
         }
-        if (!step.found || step.gain <= MarginFor(piece, step.end) || step.end == piece) {
-            return kSBNoError;
-        }
-        piece = std::move(step.end);
+        piece = std::move(step.chain.readings.back().units);
+        changed = true;
     }
     return kSBNoError;
+}
+
+fmx::int16 RepairPiece(std::u16string& piece, Judge& judge) {
+    bool changed = false;
+    return RepairPiece(piece, judge, changed);
 }
 
 bool IsAsciiPunctuation(char16_t unit) {
@@ -276,9 +325,27 @@ struct RunStep {
     Step step;
 };
 
+// Makes a run's step, taken with its candidate's others, through the host, judged again on the
+// host's own readings where a prediction did not hold, and repairs what it leads to further.
+// `repaired` is the run as it then is.
+fmx::int16 MakeRunStep(const std::u16string& run, Judge& judge, Step& step,
+                       std::u16string& repaired) {
+    bool same = true;
+    fmx::int16 error = MakeStep(run, judge, step, same);
+    if (error == kSBNoError && !same) {
+        error = BestStep(run, judge, SBReadingsBy::Host, step);
+    }
+    if (error != kSBNoError) {
+        return error;
+    }
+    repaired = step.found ? step.End() : run;
+    return RepairPiece(repaired, judge);
+}
+
 // Repairs the runs of the line: each run's best step, taken with the others through the same
-// candidate when together they gain more than their margin.
-fmx::int16 RepairRuns(std::u16string& line, Judge& judge) {
+// candidate when together they gain more than their margin. `repaired` is the line as the runs
+// leave it, or empty when they leave it as it is.
+fmx::int16 RepairRuns(const std::u16string& line, Judge& judge, std::u16string& repaired) {
     std::vector<RunStep> runs;
     for (std::size_t at = 0; at < line.size();) {
         std::size_t end = at;
@@ -289,10 +356,10 @@ fmx::int16 RepairRuns(std::u16string& line, Judge& judge) {
             ++at;
             continue;
         }
-        const std::u16string run = line.substr(at, end - at);
-        if (HoldsBeyondAscii(run)) {
+        if (SBMayBeRead(Data(line) + at, static_cast<fmx::uint32>(end - at), judge.candidates)) {
             RunStep each{at, end - at, Step{}};
-            const fmx::int16 error = BestStep(run, judge, each.step);
+            const fmx::int16 error =
+                BestStep(line.substr(at, end - at), judge, SBReadingsBy::Prediction, each.step);
             if (error != kSBNoError) {
                 return error;
             }
@@ -310,7 +377,7 @@ fmx::int16 RepairRuns(std::u16string& line, Judge& judge) {
         for (const RunStep& run : runs) {
             if (run.step.candidate == candidate) {
                 gain += run.step.gain;
-                decoded += run.length - run.step.end.size();
+                decoded += run.length - run.step.End().size();
                 shortWordsOnly = shortWordsOnly &&
                                  SBIsShortWordOfOneScript(Data(line) + run.start,
                                                           static_cast<fmx::uint32>(run.length));
@@ -322,14 +389,15 @@ fmx::int16 RepairRuns(std::u16string& line, Judge& judge) {
             }
         }
     }
-    std::u16string repaired;
+    repaired.clear();
     std::size_t copied = 0;
     for (std::size_t at = 0; at < runs.size(); ++at) {
         if (!taken[at]) {
             continue;
         }
-        std::u16string run = std::move(runs[at].step.end);
-        const fmx::int16 error = RepairPiece(run, judge);
+        std::u16string run;
+        const fmx::int16 error =
+            MakeRunStep(line.substr(runs[at].start, runs[at].length), judge, runs[at].step, run);
         if (error != kSBNoError) {
             return error;
         }
@@ -339,48 +407,57 @@ fmx::int16 RepairRuns(std::u16string& line, Judge& judge) {
     }
     if (copied != 0) {
         repaired.append(line, copied, std::u16string::npos);
-        line = std::move(repaired);
     }
     return kSBNoError;
 }
 
 // The text's steps, then each line's and its runs'; the text as its own steps left it when the
-// lines together cost more. `linesChanged` says whether the lines changed what the text's own
-// steps left.
-fmx::int16 RepairWhole(std::u16string& text, Judge& judge, bool& linesChanged) {
+// lines together cost more. `stepsChanged` says whether the text's own steps changed it,
+// `linesChanged` whether the lines then changed what they left.
+fmx::int16 RepairWhole(std::u16string& text, Judge& judge, bool& stepsChanged, bool& linesChanged) {
     linesChanged = false;
-    fmx::int16 error = RepairPiece(text, judge);
+    fmx::int16 error = RepairPiece(text, judge, stepsChanged);
     if (error != kSBNoError) {
         return error;
     }
     std::u16string lines;
+    std::size_t copied = 0;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t end = at;
         while (end < text.size() && !IsLineEnd(text[end])) {
             ++end;
         }
-        std::u16string line = text.substr(at, end - at);
-        if (HoldsBeyondAscii(line)) {
+        if (std::any_of(text.begin() + at, text.begin() + end,
+                        [](char16_t unit) { return unit >= kFirstHighUnit; })) {
             // A line that is the whole text has taken the text's steps already.
-            if (line.size() != text.size()) {
+            const bool whole = end - at == text.size();
+            std::u16string line = whole ? std::u16string() : text.substr(at, end - at);
+            if (!whole) {
                 error = RepairPiece(line, judge);
             }
+            std::u16string repaired;
             if (error == kSBNoError) {
-                error = RepairRuns(line, judge);
+                error = RepairRuns(whole ? text : line, judge, repaired);
             }
             if (error != kSBNoError) {
                 return error;
             }
+            const std::u16string& result = repaired.empty() ? (whole ? text : line) : repaired;
+            if (result.size() != end - at || result.compare(0, result.size(), text, at, end - at)) {
+                lines.append(text, copied, at - copied);
+                lines += result;
+                copied = end;
+            }
         }
-        lines += line;
         at = end;
         while (at < text.size() && IsLineEnd(text[at])) {
-            lines += text[at++];
+            ++at;
         }
     }
-    if (lines == text) {
+    if (copied == 0) {
         return kSBNoError;
     }
+    lines.append(text, copied, std::u16string::npos);
     SBChange change;
     SBChangeBetween(text, lines, judge.costs, change);
     if (change.cost <= 0) {
@@ -392,10 +469,13 @@ fmx::int16 RepairWhole(std::u16string& text, Judge& judge, bool& linesChanged) {
 
 // Rounds of the whole until the text no longer changes: a round whose lines changed nothing
 // ended on a text on which its own steps found no step, and so would the next.
-fmx::int16 RepairText(std::u16string& text, Judge& judge) {
+fmx::int16 RepairText(std::u16string& text, Judge& judge, bool& changed) {
+    changed = false;
     for (int round = 0; round < kMostRounds; ++round) {
         bool linesChanged = false;
-        const fmx::int16 error = RepairWhole(text, judge, linesChanged);
+        bool stepsChanged = false;
+        const fmx::int16 error = RepairWhole(text, judge, stepsChanged, linesChanged);
+        changed = changed || stepsChanged || linesChanged;
         if (error != kSBNoError || !linesChanged) {
             return error;
         }
@@ -450,17 +530,17 @@ fmx::int16 Repair(const fmx::DataVect& parameters, fmx::Data& result) {
         SBStoreText(text, parameters, result);
         return kSBNoError;
     }
-    const std::u16string units = UnitsOf(text);
-    std::u16string repaired = units;
+    std::u16string repaired = UnitsOf(text);
     Judge judge{candidates, SBStretchCosts{}};
-    const fmx::int16 repairError = RepairText(repaired, judge);
+    bool changed = false;
+    const fmx::int16 repairError = RepairText(repaired, judge, changed);
     if (repairError != kSBNoError) {
         return repairError;
     }
-    if (repaired == units) {
-        SBStoreText(text, parameters, result);
-    } else {
+    if (changed) {
         SBStoreUnits(Data(repaired), Size(repaired), parameters, result);
+    } else {
+        SBStoreText(text, parameters, result);
     }
     return kSBNoError;
 }

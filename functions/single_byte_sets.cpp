@@ -5,12 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr fmx::uint16 kSBAsciiRow = 1;
-
-} // namespace
-
 int SBSingleByteSetOf(fmx::int16 encoding) {
     const fmx::int16* const end = kSBSingleByteSetEncodings + kSBSingleByteSetCount;
     const fmx::int16* const found = std::find(kSBSingleByteSetEncodings, end, encoding);
@@ -32,7 +26,7 @@ const SBWriteRow& SBWriteRowOfUnit(fmx::unichar16 unit) {
 }
 
 unsigned char SBWrittenByte(fmx::unichar16 unit, int set) {
-    if (unit < kSBDirectWriteRowCount && kSBDirectWriteRows[unit] == kSBAsciiRow) {
+    if (unit < kSBDirectWriteRowCount && kSBDirectWriteRows[unit] == kSBAsciiWriteRow) {
         return static_cast<unsigned char>(unit);
     }
     return SBWriteRowOfUnit(unit).bytes[set];

@@ -54,6 +54,7 @@ struct SBWriteRow {
 
 // Row 0: a character that no set writes; row 1: ASCII that every set writes as itself (its bytes
 // stand for any such unit: SBWrittenByte gives the unit's own).
+constexpr fmx::uint16 kSBAsciiWriteRow = 1;
 extern const SBWriteRow kSBWriteRows[];
 extern const fmx::uint32 kSBWriteRowCount;
 
