@@ -233,15 +233,26 @@ std::u16string UnitsOf(const fmx::Text& text) {
     return units;
 }
 
+// How much room the host gets for a text's bytes: one byte a unit, where the bytes of a
+// single-byte set are wanted (a host that writes more has not written the set's bytes), or the
+// byte buffer's four.
+enum class Room { OneByteAUnit, Full };
+
 // The bytes that the host writes for the text in the encoding, before the first zero byte;
-// false when no buffer could be had.
-bool HostBytes(const fmx::Text& text, fmx::uint32 units, fmx::int16 encoding, std::string& bytes) {
-    SBBytes buffer;
-    if (!buffer.ReserveForText(units)) {
+// false when no room could be had.
+bool HostBytes(const fmx::Text& text, fmx::uint32 units, fmx::int16 encoding, Room room,
+               std::string& bytes) {
+    fmx::uint32 size = units + 1;
+    if (room == Room::Full && !SBByteBufferSize(units, size)) {
         return false;
     }
-    text.GetBytes(buffer.Data(), buffer.Size(), 0, units, encoding);
-    bytes.assign(buffer.Data(), SBByteCount(buffer.Data(), buffer.Size()));
+    try {
+        bytes.assign(size, '\0');
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    text.GetBytes(&bytes[0], size, 0, units, encoding);
+    bytes.resize(SBByteCount(bytes.data(), size));
     return true;
 }
 
@@ -282,34 +293,37 @@ struct UnitRange {
 constexpr UnitRange kMultiByteReadings[] = {
     {0x2E80, 0x9FFF}, {0xAC00, 0xD7AF}, {0xF900, 0xFAFF}, {0xFF00, 0xFFEF}};
 
-bool HoldsMultiByteReading(const char16_t* units, std::size_t count) {
-    for (std::size_t at = 0; at < count; ++at) {
-        const char16_t unit = units[at];
-        if (unit < kMultiByteReadings[0].first) {
-            continue;
-        }
-        for (const UnitRange& range : kMultiByteReadings) {
-            if (unit >= range.first && unit <= range.last) {
-                return true;
-            }
+bool IsMultiByteReadingUnit(fmx::unichar16 unit) {
+    if (unit < kMultiByteReadings[0].first) {
+        return false;
+    }
+    for (const UnitRange& range : kMultiByteReadings) {
+        if (unit >= range.first && unit <= range.last) {
+            return true;
         }
     }
     return false;
 }
 
+bool HoldsMultiByteReading(const char16_t* units, std::size_t count) {
+    return std::any_of(units, units + count, IsMultiByteReadingUnit);
+}
+
 // The sets that the candidates' readings are tried in: each known set, every set for "default"
-// until it is known.
+// until the host is asked which it writes as.
 SBSetMask CandidateSets(const SBRepairCandidates& candidates) {
     SBSetMask sets = 0;
     for (fmx::int16 at = 0; at < candidates.count; ++at) {
         const bool host = candidates.encodings[at] == kSBEncodingDefault;
         const int set = host ? candidates.defaultSet : candidates.sets[at];
-        sets |= set >= 0 ? SBSetMask{1} << set : (host ? kSBEverySet : 0);
+        sets |= set >= 0 ? SBSetMask{1} << set
+                         : (host && !candidates.defaultAsked ? kSBEverySet : 0);
     }
     return sets;
 }
 
-// Whether a candidate that only the host knows is among them.
+// Whether a candidate that only the host knows may be among them: one without a set, or
+// "default" before the host is asked.
 bool HasHostOnlyCandidate(const SBRepairCandidates& candidates) {
     for (fmx::int16 at = 0; at < candidates.count; ++at) {
         const bool host = candidates.encodings[at] == kSBEncodingDefault;
@@ -318,6 +332,56 @@ bool HasHostOnlyCandidate(const SBRepairCandidates& candidates) {
         }
     }
     return false;
+}
+
+// The characters that the set reads its high bytes as and writes back as them, in byte order,
+// with those bytes.
+void CharactersOfSet(int set, std::u16string& units, std::string& bytes) {
+    for (int at = 0; at < kSBHighByteCount; ++at) {
+        const fmx::uint16 unit = kSBHighBytesRead[set][at];
+        const unsigned char byte = static_cast<unsigned char>(kFirstHighByte + at);
+        if (unit != 0 && SBWrittenByte(unit, set) == byte) {
+            units += static_cast<char16_t>(unit);
+            bytes += static_cast<char>(byte);
+        }
+    }
+}
+
+// Asks the host once which set its own encoding writes as: the host writes every set's
+// characters in it, and the set whose characters all come out as its own bytes is the one, the
+// one with the most characters where a smaller set is written as a part of it. -1 where none is
+// (a host's own encoding that writes a character as more than one byte, or as another set).
+fmx::int16 AskDefaultSet(SBRepairCandidates& candidates) {
+    std::u16string units;
+    std::string bytes;
+    std::size_t starts[kSBSingleByteSetCount + 1];
+    for (int set = 0; set < kSBSingleByteSetCount; ++set) {
+        starts[set] = units.size();
+        CharactersOfSet(set, units, bytes);
+    }
+    starts[kSBSingleByteSetCount] = units.size();
+    fmx::TextAutoPtr text;
+    text->AssignUnicodeWithLength(reinterpret_cast<const fmx::unichar16*>(units.data()),
+                                  static_cast<fmx::uint32>(units.size()));
+    std::string written;
+    if (!HostBytes(*text, static_cast<fmx::uint32>(units.size()), kSBEncodingDefault,
+                   Room::OneByteAUnit, written)) {
+        return kSBErrNoBuffer;
+    }
+    candidates.defaultAsked = true;
+    candidates.defaultSet = -1;
+    if (written.size() != bytes.size()) {
+        return kSBNoError;
+    }
+    std::size_t most = 0;
+    for (int set = 0; set < kSBSingleByteSetCount; ++set) {
+        const std::size_t count = starts[set + 1] - starts[set];
+        if (count > most && written.compare(starts[set], count, bytes, starts[set], count) == 0) {
+            most = count;
+            candidates.defaultSet = set;
+        }
+    }
+    return kSBNoError;
 }
 
 // The units that well-formed UTF-8 reads as.
@@ -351,19 +415,17 @@ std::u16string HostRead(const std::string& bytes, fmx::int16 encoding) {
 }
 
 // Makes a predicted reading of the piece through the host: the bytes the host writes the piece
-// as in the encoding (or has written, `written`) must be the predicted ones, and the host then
-// reads the reading's bytes as UTF-8. `same` says whether all came out as predicted.
+// as in the encoding must be the predicted ones, and the host then reads the reading's bytes as
+// UTF-8. `same` says whether all came out as predicted.
 fmx::int16 MakeReading(const fmx::Text& text, const std::u16string& piece, fmx::int16 encoding,
-                       const std::string* written, SBReading& reading, bool& same) {
-    std::string bytes;
-    if (written == nullptr) {
-        if (!HostBytes(text, static_cast<fmx::uint32>(piece.size()), encoding, bytes)) {
-            return kSBErrNoBuffer;
-        }
-        written = &bytes;
+                       SBReading& reading, bool& same) {
+    std::string written;
+    if (!HostBytes(text, static_cast<fmx::uint32>(piece.size()), encoding, Room::OneByteAUnit,
+                   written)) {
+        return kSBErrNoBuffer;
     }
     same = false;
-    if (!WritesAsPredicted(piece, *written, reading.written)) {
+    if (!WritesAsPredicted(piece, written, reading.written)) {
         return kSBNoError; // the host's set is not the one the data describes: it decides
     }
     std::u16string units = HostRead(reading.read, kSBEncodingUtf8);
@@ -411,6 +473,16 @@ private:
     }
 
     fmx::int16 ReadCandidate(fmx::int16 at) {
+        const bool host = candidates_.encodings[at] == kSBEncodingDefault;
+        if (host && !candidates_.defaultAsked) {
+            if (readable_ == 0 && !MultiByte()) {
+                return kSBNoError; // no single-byte set reads the piece, and no other set would
+            }
+            const fmx::int16 error = AskDefaultSet(candidates_);
+            if (error != kSBNoError) {
+                return error;
+            }
+        }
         const int set = SetOf(at);
         if (set >= 0) {
             const SBSetMask bit = SBSetMask{1} << set;
@@ -420,42 +492,12 @@ private:
                 return kSBNoError;
             }
             tried_ |= bit; // a set is read once, through the first candidate that names it
-            return ReadPredicted(at, predicted, nullptr);
-        }
-        if (candidates_.encodings[at] == kSBEncodingDefault) {
-            return ReadDefault(at);
+            return ReadPredicted(at, predicted);
         }
         if (!MultiByte()) {
             return kSBNoError;
         }
-        return ReadHostSet(at, nullptr);
-    }
-
-    // The host's own encoding, before a piece showed the set it writes as: written by the host,
-    // and read as the first set that may read the piece and writes it so.
-    fmx::int16 ReadDefault(fmx::int16 at) {
-        if (readable_ == 0 && !MultiByte()) {
-            return kSBNoError; // no single-byte set reads the piece, and no other set would
-        }
-        std::string written;
-        if (!HostBytes(HostPiece(), Units(), kSBEncodingDefault, written)) {
-            return kSBErrNoBuffer;
-        }
-        if (written.size() == piece_.size()) {
-            for (int set = 0; set < kSBSingleByteSetCount; ++set) {
-                std::string predicted;
-                if (((readable_ >> set) & 1u) != 0 && PredictedBytes(piece_, set, predicted) &&
-                    WritesAsPredicted(piece_, written, predicted)) {
-                    candidates_.defaultSet = set;
-                    tried_ |= SBSetMask{1} << set;
-                    return ReadPredicted(at, predicted, &written);
-                }
-            }
-        }
-        if (!MultiByte()) {
-            return kSBNoError;
-        }
-        return ReadHostSet(at, &written);
+        return ReadHostSet(at);
     }
 
     const fmx::Text& HostPiece() {
@@ -486,8 +528,7 @@ private:
 
     // A candidate whose bytes the plug-in knows: read around the losses and checked as UTF-8;
     // made by the host when every reading is, otherwise kept as predicted.
-    fmx::int16 ReadPredicted(fmx::int16 at, const std::string& predicted,
-                             const std::string* written) {
+    fmx::int16 ReadPredicted(fmx::int16 at, const std::string& predicted) {
         if (!HoldsHighByte(predicted) || Seen(predicted)) {
             return kSBNoError;
         }
@@ -498,7 +539,7 @@ private:
             unread_.push_back(predicted);
             return kSBNoError;
         }
-        SBReading made{DecodeUtf8(reading.bytes), at,   reading.cost, predicted,
+        SBReading made{DecodeUtf8(reading.bytes), at,    reading.cost,      predicted,
                        std::move(reading.bytes),  false};
         if (made.units == piece_) {
             unread_.push_back(predicted);
@@ -507,7 +548,7 @@ private:
         if (by_ == SBReadingsBy::Host) {
             bool same = false;
             const fmx::int16 error =
-                MakeReading(HostPiece(), piece_, candidates_.encodings[at], written, made, same);
+                MakeReading(HostPiece(), piece_, candidates_.encodings[at], made, same);
             if (error != kSBNoError || (!same && !made.made)) {
                 return error;
             }
@@ -518,12 +559,10 @@ private:
 
     // A candidate that only the host knows: the host writes the piece, and what comes back is
     // read whole.
-    fmx::int16 ReadHostSet(fmx::int16 at, const std::string* given) {
+    fmx::int16 ReadHostSet(fmx::int16 at) {
         const fmx::int16 encoding = candidates_.encodings[at];
         std::string written;
-        if (given != nullptr) {
-            written = *given;
-        } else if (!HostBytes(HostPiece(), Units(), encoding, written)) {
+        if (!HostBytes(HostPiece(), Units(), encoding, Room::Full, written)) {
             return kSBErrNoBuffer;
         }
         if (!HoldsHighByte(written) || Seen(written) || !IsUtf8(written) ||
@@ -562,14 +601,17 @@ fmx::int16 SBReadThroughCandidates(const std::u16string& piece, SBRepairCandidat
     return Reader(piece, candidates, losses, by, readings).ReadAll();
 }
 
-bool SBMayBeRead(const fmx::unichar16* units, fmx::uint32 count,
-                 const SBRepairCandidates& candidates) {
-    if (SBSetsThatMayRead(units, count, CandidateSets(candidates), SBLossReading::AroundLosses) !=
-        0) {
-        return true;
-    }
-    return HasHostOnlyCandidate(candidates) &&
-           HoldsMultiByteReading(reinterpret_cast<const char16_t*>(units), count);
+void SBStartCandidates(SBRepairCandidates& candidates) {
+    candidates.count = 0;
+    candidates.defaultSet = -1;
+    candidates.defaultAsked = false;
+}
+
+void SBRunsThatMayBeRead(const fmx::unichar16* units, fmx::uint32 count,
+                         const SBRepairCandidates& candidates, bool (*separates)(fmx::unichar16),
+                         std::vector<SBReadableRun>& runs) {
+    SBReadableRuns(units, count, CandidateSets(candidates), separates,
+                   HasHostOnlyCandidate(candidates) ? IsMultiByteReadingUnit : nullptr, runs);
 }
 
 fmx::int16 SBMakeThroughHost(const std::u16string& piece, const SBRepairCandidates& candidates,
@@ -581,6 +623,5 @@ fmx::int16 SBMakeThroughHost(const std::u16string& piece, const SBRepairCandidat
     fmx::TextAutoPtr text;
     text->AssignUnicodeWithLength(reinterpret_cast<const fmx::unichar16*>(piece.data()),
                                   static_cast<fmx::uint32>(piece.size()));
-    return MakeReading(*text, piece, candidates.encodings[reading.candidate], nullptr, reading,
-                       same);
+    return MakeReading(*text, piece, candidates.encodings[reading.candidate], reading, same);
 }

@@ -19,13 +19,18 @@
 // The candidates of one call, in the order tried, each once: the encoding, and its single-byte
 // set (single_byte_sets.h) where the plug-in knows the set's bytes, -1 where only the host does
 // (a multi-byte encoding, and "default", the host's own encoding). `defaultSet` is the set that
-// the host's own encoding has been found to write as, once a piece showed it (-1 until then).
+// the host's own encoding writes as, found by the host writing every set's characters once the
+// first piece asks (`defaultAsked`); -1 for a host's own encoding that writes as none of them.
 struct SBRepairCandidates {
     fmx::int16 encodings[kSBEncodingCount];
     int sets[kSBEncodingCount];
     fmx::int16 count;
     int defaultSet;
+    bool defaultAsked;
 };
+
+// No candidate yet, and the host's own encoding not yet asked.
+void SBStartCandidates(SBRepairCandidates& candidates);
 
 // One reading of a piece: its units, the candidate (by its place in the list) that it is read
 // through, and what the losses it was read around cost. A reading of a set the plug-in knows is
@@ -61,10 +66,12 @@ fmx::int16 SBReadThroughCandidates(const std::u16string& piece, SBRepairCandidat
                                    SBLossReading losses, SBReadingsBy by,
                                    std::vector<SBReading>& readings);
 
-// Whether any candidate may read the `count` units: a set that SBSetsThatMayRead leaves in, or a
-// candidate that only the host knows where the units hold what it reads. No host call.
-bool SBMayBeRead(const fmx::unichar16* units, fmx::uint32 count,
-                 const SBRepairCandidates& candidates);
+// The runs of the `count` units between units that `separates` holds that some candidate may
+// read (SBReadThroughCandidates): a set that SBSetsThatMayRead leaves in, or a candidate that
+// only the host knows where the run holds what it reads. One pass, no host call.
+void SBRunsThatMayBeRead(const fmx::unichar16* units, fmx::uint32 count,
+                         const SBRepairCandidates& candidates, bool (*separates)(fmx::unichar16),
+                         std::vector<SBReadableRun>& runs);
 
 // Makes the reading of the piece through the host, as it was predicted: the host writes the
 // piece in the candidate and reads the bytes as UTF-8. `same` says whether the host wrote the

@@ -78,43 +78,95 @@ void TakeRow(States& states, const SBWriteRow& row, SBSetMask& high) {
     states = next;
 }
 
+// The reading of one text or run: its states, and the sets whose bytes hold a byte of 0x80 or
+// above.
+class Reading {
+public:
+    Reading(SBSetMask sets, bool aroundLosses) : aroundLosses_(aroundLosses) {
+        states_.ready = sets;
+    }
+
+    // Takes the units from `at` to `end`, or until no set is left; where it stopped.
+    fmx::uint32 Take(const fmx::unichar16* units, fmx::uint32 at, fmx::uint32 end) {
+        for (; at < end && states_.Alive() != 0; ++at) {
+            if (states_.Alive() == states_.ready) {
+                // Every set ready for a character: the ASCII that every set writes as itself
+                // moves none, and is passed over at once.
+                while (at < end && IsPlainAscii(units[at])) {
+                    ++at;
+                }
+                if (at == end) {
+                    break;
+                }
+            }
+            TakeUnit(units[at]);
+        }
+        return at;
+    }
+
+    SBSetMask Readable() const { return (aroundLosses_ ? states_.Alive() : states_.ready) & high_; }
+
+private:
+    static bool IsPlainAscii(fmx::unichar16 unit) {
+        return unit < kFirstHighUnit && unit != kQuestionMark &&
+               kSBDirectWriteRows[unit] == kSBAsciiWriteRow;
+    }
+
+    void TakeUnit(fmx::unichar16 unit) {
+        if (aroundLosses_ && (unit == kReplacement || unit == kQuestionMark)) {
+            TakeLoss(states_);
+        } else if (unit == kReplacement) {
+            // Its UTF-8 bytes, whole: read by a set that is ready for a character.
+            const SBSetMask ready = states_.ready;
+            states_ = States{};
+            states_.ready = ready;
+        } else if (unit < kFirstHighUnit && kSBDirectWriteRows[unit] == kSBAsciiWriteRow) {
+            TakeAscii(states_);
+        } else {
+            TakeRow(states_, SBWriteRowOfUnit(unit), high_);
+        }
+    }
+
+    bool aroundLosses_;
+    States states_;
+    SBSetMask high_ = 0;
+};
+
 } // namespace
 
 SBSetMask SBSetsThatMayRead(const fmx::unichar16* units, fmx::uint32 count, SBSetMask sets,
                             SBLossReading losses) {
-    const bool aroundLosses = losses == SBLossReading::AroundLosses;
-    States states;
-    states.ready = sets;
-    SBSetMask high = 0;
-    for (fmx::uint32 at = 0; at < count; ++at) {
-        if (states.Alive() == states.ready) {
-            // Every set ready for a character: the ASCII that every set writes as itself moves
-            // none, and is passed over at once.
-            while (at < count && units[at] < kFirstHighUnit && units[at] != kQuestionMark &&
-                   kSBDirectWriteRows[units[at]] == kSBAsciiWriteRow) {
-                ++at;
+    Reading reading(sets, losses == SBLossReading::AroundLosses);
+    reading.Take(units, 0, count);
+    return reading.Readable();
+}
+
+void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask sets,
+                    bool (*separates)(fmx::unichar16), bool (*otherUnits)(fmx::unichar16),
+                    std::vector<SBReadableRun>& runs) {
+    runs.clear();
+    for (fmx::uint32 at = 0; at < count;) {
+        if (separates(units[at])) {
+            ++at;
+            continue;
+        }
+        fmx::uint32 end = at;
+        bool high = false;
+        bool other = false;
+        for (; end < count && !separates(units[end]); ++end) {
+            if (units[end] >= kFirstHighUnit) {
+                high = true;
+                other = other || (otherUnits != nullptr && otherUnits(units[end]));
             }
-            if (at == count) {
-                break;
+        }
+        if (high) {
+            Reading reading(sets, true);
+            reading.Take(units, at, end);
+            const SBSetMask readable = reading.Readable();
+            if (readable != 0 || other) {
+                runs.push_back({at, end - at, readable, other});
             }
         }
-        const fmx::unichar16 next = units[at];
-        if (aroundLosses && (next == kReplacement || next == kQuestionMark)) {
-            TakeLoss(states);
-        } else if (next == kReplacement) {
-            // Its UTF-8 bytes, whole: read by a set that is ready for a character.
-            const SBSetMask ready = states.ready;
-            states = States{};
-            states.ready = ready;
-        } else if (next < kFirstHighUnit && kSBDirectWriteRows[next] == kSBAsciiWriteRow) {
-            TakeAscii(states);
-        } else {
-            TakeRow(states, SBWriteRowOfUnit(next), high);
-        }
-        if (states.Alive() == 0) {
-            return 0;
-        }
+        at = end;
     }
-    const SBSetMask read = aroundLosses ? states.Alive() : states.ready;
-    return read & high;
 }

@@ -9,6 +9,8 @@
 
 #include "../shell/host/fmx.h"
 
+#include <vector>
+
 // How the marks of a loss ("?" and U+FFFD) are taken.
 enum class SBLossReading {
     // A "?" or U+FFFD is a character of its own that must come back as itself.
@@ -29,5 +31,22 @@ SBSetMask SBSetsThatMayRead(const fmx::unichar16* units, fmx::uint32 count, SBSe
 
 // Every set.
 constexpr SBSetMask kSBEverySet = (SBSetMask{1} << kSBSingleByteSetCount) - 1;
+
+// A run of a text between units that `separates` holds, with what may read it: the sets that
+// SBSetsThatMayRead leaves in, and whether it holds a unit of `otherUnits` (which readings other
+// than the sets' need).
+struct SBReadableRun {
+    fmx::uint32 start;
+    fmx::uint32 length;
+    SBSetMask sets;
+    bool holdsOtherUnits;
+};
+
+// The runs of the units, in one pass, that some set in `sets` may read around losses, or that hold
+// a unit beyond ASCII for which otherUnits (when given) holds: each as SBSetsThatMayRead would
+// judge it alone.
+void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask sets,
+                    bool (*separates)(fmx::unichar16), bool (*otherUnits)(fmx::unichar16),
+                    std::vector<SBReadableRun>& runs);
 
 #endif // TGLOT_FUNCTIONS_READABLE_SETS_H

@@ -116,8 +116,7 @@ void AddDefaultCandidates(SBRepairCandidates& candidates) {
 
 // The candidates that parameter 1 names, or the default ones when it names none.
 fmx::int16 ReadCandidates(const fmx::DataVect& parameters, SBRepairCandidates& candidates) {
-    candidates.count = 0;
-    candidates.defaultSet = -1;
+    SBStartCandidates(candidates);
     fmx::int16 error = kSBNoError;
     if (parameters.Size() > kEncodingsParameter) {
         SBEncodingList listed{{}, 0};
@@ -309,7 +308,7 @@ bool IsAsciiPunctuation(char16_t unit) {
 // Units that a run ends at: blanks, tabs, ASCII punctuation, U+FFFD, and the units of
 // characters that no single-byte set writes, which a run of mis-read Latin may touch without a
 // blank between: the CJK and Hangul ranges and both halves of every character beyond U+FFFF.
-bool SeparatesRuns(char16_t unit) {
+bool SeparatesRuns(fmx::unichar16 unit) {
     return unit == kBlank || unit == kTab || IsAsciiPunctuation(unit) ||
            unit == kReplacementCharacter || (unit >= kFirstCjkUnit && unit <= kLastSurrogate);
 }
@@ -346,28 +345,19 @@ fmx::int16 MakeRunStep(const std::u16string& run, Judge& judge, Step& step,
 // candidate when together they gain more than their margin. `repaired` is the line as the runs
 // leave it, or empty when they leave it as it is.
 fmx::int16 RepairRuns(const std::u16string& line, Judge& judge, std::u16string& repaired) {
+    std::vector<SBReadableRun> readable;
+    SBRunsThatMayBeRead(Data(line), Size(line), judge.candidates, SeparatesRuns, readable);
     std::vector<RunStep> runs;
-    for (std::size_t at = 0; at < line.size();) {
-        std::size_t end = at;
-        while (end < line.size() && !SeparatesRuns(line[end])) {
-            ++end;
+    for (const SBReadableRun& each : readable) {
+        RunStep run{each.start, each.length, Step{}};
+        const fmx::int16 error = BestStep(line.substr(each.start, each.length), judge,
+                                          SBReadingsBy::Prediction, run.step);
+        if (error != kSBNoError) {
+            return error;
         }
-        if (end == at) {
-            ++at;
-            continue;
+        if (run.step.found) {
+            runs.push_back(std::move(run));
         }
-        if (SBMayBeRead(Data(line) + at, static_cast<fmx::uint32>(end - at), judge.candidates)) {
-            RunStep each{at, end - at, Step{}};
-            const fmx::int16 error =
-                BestStep(line.substr(at, end - at), judge, SBReadingsBy::Prediction, each.step);
-            if (error != kSBNoError) {
-                return error;
-            }
-            if (each.step.found) {
-                runs.push_back(std::move(each));
-            }
-        }
-        at = end;
     }
     std::vector<bool> taken(runs.size(), false);
     for (fmx::int16 candidate = 0; candidate < judge.candidates.count; ++candidate) {

@@ -353,6 +353,7 @@ def main():
     out.line(f"static_assert(kSBModelCount == {len(models)}, \"the models\");")
     out.line(f"static_assert(kSBLatinScript == {script_numbers['Latin']}, \"Latin's number\");")
     out.line(f"static_assert(kSBGreekScript == {script_numbers['Greek']}, \"Greek's number\");")
+    out.line(f"static_assert(kSBMostModeledScripts >= {len(modeled_scripts)}, \"the modeled scripts\");")
     out.line(f"static_assert(kSBCharacterPageCount == {len(pages)}, \"the pages\");")
     out.line()
     out.array("unsigned char", "kSBCharacterPageOf", page_of, size="256")
