@@ -316,8 +316,8 @@ SBSetMask CandidateSets(const SBRepairCandidates& candidates) {
     for (fmx::int16 at = 0; at < candidates.count; ++at) {
         const bool host = candidates.encodings[at] == kSBEncodingDefault;
         const int set = host ? candidates.defaultSet : candidates.sets[at];
-        sets |= set >= 0 ? SBSetMask{1} << set
-                         : (host && !candidates.defaultAsked ? kSBEverySet : 0);
+        sets |=
+            set >= 0 ? SBSetMask{1} << set : (host && !candidates.defaultAsked ? kSBEverySet : 0);
     }
     return sets;
 }
@@ -539,7 +539,7 @@ private:
             unread_.push_back(predicted);
             return kSBNoError;
         }
-        SBReading made{DecodeUtf8(reading.bytes), at,    reading.cost,      predicted,
+        SBReading made{DecodeUtf8(reading.bytes), at,   reading.cost, predicted,
                        std::move(reading.bytes),  false};
         if (made.units == piece_) {
             unread_.push_back(predicted);
