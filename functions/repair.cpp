@@ -78,7 +78,7 @@ constexpr int kFurtherReadings = 2;
 
 // Costs of the model, in units of 1/16 bit (text_model.h).
 constexpr SBCost kMargin = 8 * 16;
-constexpr SBCost kSingleSequenceMargin = 6 * 16;
+constexpr SBCost kSingleSequenceMargin = 4 * 16;
 constexpr SBCost kNoStep = std::numeric_limits<SBCost>::max();
 // A step that shortens a piece by this many units or fewer decodes a single sequence.
 constexpr std::size_t kSingleSequenceUnits = 2;
@@ -305,11 +305,12 @@ bool IsAsciiPunctuation(char16_t unit) {
            (unit >= u'[' && unit <= u'`') || (unit >= u'{' && unit <= u'~');
 }
 
-// Units that a run ends at: blanks, tabs, ASCII punctuation, U+FFFD, and the units of
-// characters that no single-byte set writes, which a run of mis-read Latin may touch without a
-// blank between: the CJK and Hangul ranges and both halves of every character beyond U+FFFF.
+// Units that a run ends at: blanks, tabs, ASCII punctuation but "?", which may stand for bytes
+// that a sequence of the run lost, U+FFFD, and the units of characters that no single-byte set
+// writes, which a run of mis-read Latin may touch without a blank between: the CJK and Hangul
+// ranges and both halves of every character beyond U+FFFF.
 bool SeparatesRuns(fmx::unichar16 unit) {
-    return unit == kBlank || unit == kTab || IsAsciiPunctuation(unit) ||
+    return unit == kBlank || unit == kTab || (IsAsciiPunctuation(unit) && unit != u'?') ||
            unit == kReplacementCharacter || (unit >= kFirstCjkUnit && unit <= kLastSurrogate);
 }
 

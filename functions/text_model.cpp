@@ -3,7 +3,9 @@
 // - A word is cut into runs of one script. A run of a modeled script costs what its letters'
 //   pairs cost in a model of that script (from its edge, letter after letter, to its edge), a
 //   letter outside the model's alphabet costing that of a letter the model never saw; a word of
-//   two letters that the model's lexicon lacks costs more. A run costs the least of what the
+//   two letters that the model's lexicon lacks costs more, and one it holds no more than naming
+//   it among the lexicon's words (French où, whose ù longer words seldom hold, is as plausible
+//   as its frequency in text asks). A run costs the least of what the
 //   models whose alphabets hold all its letters (all its script's models when none does) make of
 //   it. A letter of a script no model covers, or of no alphabet at all, costs what real text of
 //   the modeled languages never holds, and so does a combining mark that composes into no letter
@@ -354,10 +356,26 @@ bool InLexicon(int model, const RunShape& shape) {
     return found != end && *found == hash;
 }
 
-// The cost of the run's letters in the model, or `bound` as soon as it reaches it.
+// What a word of the model's lexicon costs at most: that of naming it among the lexicon's words,
+// however rare its letters are in longer words.
+SBCost KnownShortWordCost(const SBModel& model) {
+    SBCost bits = 0;
+    while ((fmx::uint32{1} << bits) < model.lexiconCount) {
+        ++bits;
+    }
+    return bits * kBit;
+}
+
+// The cost of the run's letters in the model, or `bound` as soon as it reaches it; a word of the
+// lexicon costs no more than KnownShortWordCost.
 SBCost PairsCost(const Text& text, fmx::uint32 at, fmx::uint32 end, int model,
                  const RunShape& shape, SBCost bound) {
     const SBModel& each = kSBModels[model];
+    const bool shortWord = shape.letters == static_cast<fmx::uint32>(kSBLexiconLetters);
+    const bool known = shortWord && InLexicon(model, shape);
+    if (known) {
+        bound = std::min(bound, KnownShortWordCost(each));
+    }
     const unsigned width = each.letters + 2u;
     const unsigned edge = each.letters + 1u;
     const SBCost quarterBound = bound / kQuarterBit;
@@ -383,7 +401,7 @@ SBCost PairsCost(const Text& text, fmx::uint32 at, fmx::uint32 end, int model,
     }
     cost += each.pairs[previous * width + edge];
     cost *= kQuarterBit;
-    if (shape.letters == static_cast<fmx::uint32>(kSBLexiconLetters) && !InLexicon(model, shape)) {
+    if (shortWord && !known) {
         cost += kUnknownShortWordCost;
     }
     return std::min(cost, bound);

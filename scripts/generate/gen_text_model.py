@@ -174,10 +174,13 @@ class Model:
                 scripts[script] = scripts.get(script, 0) + share
         self.script = max(scripts, key=scripts.get)
         total = sum(letters.values())
-        self.alphabet = sorted(
-            (point for point, share in letters.items()
-             if share / total >= ALPHABET_SHARE and script_name(characters, point) == self.script),
-            key=lambda point: (-letters[point], point))[:250]
+        # The letters common in the lists, and those of the short words, which are frequent in
+        # text although a list holds each once (French où).
+        common = {point for point, share in letters.items()
+                  if share / total >= ALPHABET_SHARE and script_name(characters, point) == self.script}
+        in_short = {ord(ch) for word in short if len(word) == LEXICON_LETTERS for ch in word
+                    if ord(ch) in letters and script_name(characters, ord(ch)) == self.script}
+        self.alphabet = sorted(common | in_short, key=lambda point: (-letters[point], point))[:250]
         self.index = {point: at + 1 for at, point in enumerate(self.alphabet)}
         self.edge = len(self.alphabet) + 1
         self.costs = self._pair_costs(letters, pairs, total)
