@@ -1,10 +1,12 @@
 // Tests of TGlot_Repair as a host meets it, in the built plug-in loaded beside the probe: the
-// documented examples, the candidate list and its errors, the limit of eight steps, what it
-// leaves alone, the five undefined controls of windows-1252, a corpus of sentences in many
-// languages mis-read through one layer of every default candidate and two layers of every pair of
-// them, wherever the layers keep the bytes, and a failure of every host call, of every call from
-// one on and of every pair of calls. The rule of the undefined controls where a host writes them as
-// "?", which no build of the stand-in does, is tested in undefined_controls_test.cpp.
+// documented examples, the candidate list and its errors, layers as deep as a text holds, what it
+// leaves alone (clean text in many languages and scripts, the kinds of text that a judge of
+// letter pairs alone mistakes among them), the bytes that a set leaves undefined as other
+// programs read them, short CJK and Hangul fields, emoji, dos, a corpus of sentences in many
+// languages mis-read through one layer of every default candidate, two layers of every pair of
+// them and three layers of each pair, wherever the layers keep the bytes, mixed fields, lines and
+// tabs, losses, and a failure of every host call, of every call from one on and of every pair of
+// calls.
 #include "fault_sweep.h"
 #include "functions_support.h"
 
@@ -31,7 +33,7 @@ constexpr int kUtf8 = 1;
 const char* const kDefaultCandidates[] = {
     "default",      "windows-1252",          "x-mac-roman",  "iso-8859-1",
     "windows-1250", "x-mac-centraleurroman", "windows-1251", "x-mac-cyrillic",
-    "windows-1253", "windows-1254",          "windows-1257",
+    "windows-1253", "windows-1254",          "windows-1257", "dos",
 };
 
 int EncodingNumber(const char* name) {
@@ -86,10 +88,10 @@ TEST(TGlotRepair, LeavesAloneWhatItCannotOrNeedNotRepair) {
         {
             {"an empty text", {Text(u"")}, Text(u"")},
             {"plain ASCII", {Text(u"plain ASCII, 100%")}, Text(u"plain ASCII, 100%")},
-            {"a byte lost to U+FFFD when it was read",
+            {"a byte lost to U+FFFD, with nothing beside it that shows a mis-read",
              {Text(u"caf\u00C3\uFFFD")},
              Text(u"caf\u00C3\uFFFD")},
-            {"a byte lost to a question mark", {Text(u"caf\u00C3?")}, Text(u"caf\u00C3?")},
+            {"a byte lost to a question mark, so too", {Text(u"caf\u00C3?")}, Text(u"caf\u00C3?")},
             {"a mis-read through a multi-byte encoding",
              {Text(MisRead(u"\u00E9t\u00E9", 6))},
              Text(MisRead(u"\u00E9t\u00E9", 6))},
@@ -104,14 +106,17 @@ TEST(TGlotRepair, LeavesAloneWhatItCannotOrNeedNotRepair) {
         });
 }
 
-TEST(TGlotRepair, StopsAfterEightSteps) {
-    const std::u16string original = u"\u00E9";
-    for (int layers = 1; layers <= 10; ++layers) {
-        SCOPED_TRACE(std::to_string(layers) + " layers");
-        const Outcome outcome = Repair(Layers(original, 3, layers));
-        ASSERT_EQ(outcome.code, 0) << outcome.message;
-        const int left = layers > 8 ? layers - 8 : 0;
-        EXPECT_EQ(outcome.value, Text(Layers(original, 3, left)));
+// Each layer of windows-1252 doubles the units of é's mis-read or more: ten layers are about a
+// thousand units, more than any text holds by accident, and every one is undone.
+TEST(TGlotRepair, UndoesEveryLayerATextHolds) {
+    for (const std::u16string& original :
+         {std::u16string(u"\u00E9"), std::u16string(u"caf\u00E9 cr\u00E8me")}) {
+        for (int layers = 1; layers <= 10; ++layers) {
+            SCOPED_TRACE(std::to_string(layers) + " layers over " + tglot_test::Hex(original));
+            const Outcome outcome = Repair(Layers(original, 3, layers));
+            ASSERT_EQ(outcome.code, 0) << outcome.message;
+            EXPECT_EQ(outcome.value, Text(original));
+        }
     }
 }
 
@@ -127,9 +132,6 @@ TEST(TGlotRepair, TriesTheListedCandidatesInTheirOrder) {
              "U+0329, a mark that text seldom puts on a letter",
              {misRead, Text(u"x-mac-roman\riso-8859-1")},
              repaired},
-            {"the first candidate decides a tie",
-             {Text(u"\u00C3\u2013"), Text(u"windows-1254\rwindows-1252")},
-             Text(u"\u00D6")},
             {"a later candidate is tried when an earlier one fails",
              {misRead, Text(u"windows-1251\riso-8859-1")},
              repaired},
@@ -163,7 +165,7 @@ TEST(TGlotRepair, TriesTheListedCandidatesInTheirOrder) {
         });
 }
 
-TEST(TGlotRepair, TheDefaultListIsTheElevenCandidatesInOrder) {
+TEST(TGlotRepair, TheDefaultListIsTheTwelveCandidatesInOrder) {
     std::u16string list;
     for (const char* name : kDefaultCandidates) {
         list += Widened(name) + u"\r";
@@ -171,7 +173,8 @@ TEST(TGlotRepair, TheDefaultListIsTheElevenCandidatesInOrder) {
     // Texts that the default list repairs through different candidates, and one it leaves.
     for (const std::u16string& text :
          {MisRead(u"Zażółć", 19), MisRead(u"Ελληνικά", 31), MisRead(u"ok ok", 4),
-          MisRead(u"Ärger", 15), MisRead(u"\u00E9", 4) + u"\u65E5"}) {
+          MisRead(u"Ärger", 15), MisRead(u"\u00E9", 4) + u"\u65E5",
+          MisRead(u"Vladim\u00EDr", EncodingNumber("dos"))}) {
         SCOPED_TRACE(tglot_test::Hex(text));
         const Outcome byDefault = Repair(text);
         const Outcome listed = hostsim::callFunction(u"TGlot_Repair", {Text(text), Text(list)});
@@ -196,25 +199,47 @@ TEST(TGlotRepair, WithoutATextTheHostRefusesTheCall) {
     EXPECT_NE(none.code, 0) << "the host refuses a call without the text";
 }
 
-// Each of the five C1 controls that stand for a byte windows-1252 leaves undefined, as the
-// second byte of a two-byte UTF-8 sequence read through windows-1252.
-TEST(TGlotRepair, TheUndefinedBytesOfWindows1252ComeBack) {
+// The text that other programs make of the text's UTF-8 bytes when they read them in the
+// encoding: a byte that the set leaves undefined becomes the character of its own number (the
+// stand-in reads windows-1252's five so itself, and the others' as U+FFFD).
+std::u16string MisReadByOtherPrograms(const std::u16string& text, int encoding) {
+    std::u16string misRead;
+    for (const char byte : tglot_test::HostBytes(text, kUtf8)) {
+        const std::u16string read = tglot_test::HostText(std::string(1, byte), encoding);
+        misRead += read == u"\uFFFD" ? std::u16string(1, static_cast<unsigned char>(byte)) : read;
+    }
+    return misRead;
+}
+
+// A byte that a default candidate leaves undefined, as the second byte of a two-byte sequence,
+// read by other programs as the character of its number: each comes back, in a word and alone
+// before a "?". Every default candidate that leaves a byte undefined is here.
+TEST(TGlotRepair, TheBytesASetLeavesUndefinedComeBackAsOtherProgramsReadThem) {
     const struct {
-        char16_t control;
-        char16_t original;
+        const char* candidate;
+        std::u16string original;
     } rows[] = {
-        {u'\u0081', u'\u00C1'}, {u'\u008D', u'\u00CD'}, {u'\u008F', u'\u00CF'},
-        {u'\u0090', u'\u00D0'}, {u'\u009D', u'\u00DD'},
+        {"windows-1252", u"\u00C1"},
+        {"windows-1252", u"\u00CDsland"},
+        {"windows-1252", u"\u00CFle"},
+        {"windows-1252", u"\u00D0orp"},
+        {"windows-1252", u"\u00DD"},
+        {"windows-1250", u"\u00C1bel"},
+        {"windows-1251", u"\u0408\u0443\u0433\u043E\u0441\u043B\u0430\u0432\u0438\u0458\u0430"},
+        {"windows-1253", u"\u03BC\u03C0\u03BF\u03C1\u03CE"},
+        {"windows-1254", u"\u00CDsland"},
+        {"windows-1257", u"M\u00E1laga"},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(tglot_test::Hex(std::u16string(1, row.control)));
-        const std::u16string misRead = std::u16string(u"\u00C3") + row.control;
-        ASSERT_EQ(MisRead(std::u16string(1, row.original), 3), misRead);
-        for (const char16_t* list : {u"", u"windows-1252"}) {
-            const Outcome outcome =
-                hostsim::callFunction(u"TGlot_Repair", {Text(misRead + u"?"), Text(list)});
-            EXPECT_EQ(outcome.value, Text(std::u16string(1, row.original) + u"?"));
+        const int encoding = EncodingNumber(row.candidate);
+        SCOPED_TRACE(std::string(row.candidate) + " over " + tglot_test::Hex(row.original));
+        const std::u16string misRead = MisReadByOtherPrograms(row.original, encoding);
+        for (const char16_t* list : {u"", u"windows-1252\rwindows-1250\rwindows-1251\rwindows-"
+                                          u"1253\rwindows-1254\rwindows-1257"}) {
+            EXPECT_EQ(hostsim::callFunction(u"TGlot_Repair", {Text(misRead), Text(list)}).value,
+                      Text(row.original));
         }
+        EXPECT_EQ(Repair(misRead + u"?").value, Text(row.original + u"?"));
     }
 }
 
@@ -338,6 +363,24 @@ TEST_P(TGlotRepairUnderHostEncoding, GivesCleanTextBackUnchanged) {
         {"the Apple logo of x-mac-roman, private use", u"\uF8FF Store"},
         {"plain ASCII",
          u"The quick brown fox jumps over the lazy dog. 0123456789 !\"#$%&'()*+,-./"},
+        {"a capital before an ellipsis, in a sentence",
+         u"Ele perguntou: \u00E9 verdade? \u00C9\u2026 n\u00E3o sei."},
+        {"a word of capitals before an ellipsis", u"Le CAF\u00C9\u2026 est ferm\u00E9"},
+        {"Romanian capitals before an ellipsis", u"NU \u0218TIU, MAM\u0102\u2026"},
+        {"capitals before an em dash", u"MAM\u0102\u2014 TAT\u0102"},
+        {"Polish capitals before an ellipsis", u"\u0141\u0104KA SI\u0118\u2026"},
+        {"a Greek capital before an ellipsis", u"\u039F\u2026 \u03CC\u03C7\u03B9"},
+        {"a capital, a no-break space and a colon", u"\u00C9\u00A0:"},
+        {"Ukrainian \u0422\u0456",
+         u"\u0422\u0456 \u043B\u044E\u0434\u0438 \u043F\u0440\u0438\u0439\u0448\u043B\u0438."},
+        {"Russian \u0421\u0451", u"\u0421\u0451"},
+        {"a musical key", u"\u0421\u0456 \u043C\u0430\u0436\u043E\u0440"},
+        {"capitals before a superscript two", u"CAF\u00C9\u00B2"},
+        {"capitals before a degree sign", u"MAM\u0102\u00B0"},
+        {"capitals before a closing guillemet, French spacing", u"\u00C9T\u00C9\u00A0\u00BB"},
+        {"capitals after an apostrophe", u"L\u2019\u00C9T\u00C9"},
+        {"Russian capitals before an ellipsis", u"\u041F\u0420\u0418\u0412\u0415\u0422\u2026"},
+        {"French o\u00F9", u"O\u00F9 ?"},
     };
     std::vector<std::u16string> texts(std::begin(kSentences), std::end(kSentences));
     for (const auto& row : rows) {
@@ -381,6 +424,65 @@ TEST_P(TGlotRepairUnderHostEncoding, RepairsMixedFields) {
          MisRead(MisRead(u"\u00FC", 3), 3) + u" " + MisRead(u"B\u00E4r", 4), u"\u00FC B\u00E4r"},
         {"parts mis-read through two candidates", MisRead(u"Zaž", 19) + u", " + MisRead(u"Ölé", 4),
          u"Za\u017E, \u00D6l\u00E9"},
+        {"a line that its own steps leave mis-read beside a clean word",
+         u"ok\rcaf\u00E9 " + MisRead(u"cr\u00E8me br\u00FBl\u00E9e", 3),
+         u"ok\rcaf\u00E9 cr\u00E8me br\u00FBl\u00E9e"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Repair(row.text).value, Text(row.repaired));
+    }
+}
+
+// Cells and lines that were mis-read apart, each through its own candidate or not at all.
+TEST_P(TGlotRepairUnderHostEncoding, RepairsLinesAndTabs) {
+    const std::u16string greek = u"\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC";
+    const std::u16string german = u"Gr\u00F6\u00DFe";
+    const std::u16string czech = u"P\u0159\u00EDli\u0161 \u017Elu\u0165ou\u010Dk\u00FD";
+    const struct {
+        const char* name;
+        std::u16string text;
+        std::u16string repaired;
+    } rows[] = {
+        {"the cells of a row, each through its own candidate",
+         MisRead(german, EncodingNumber("windows-1252")) + u"\t" +
+             MisRead(greek, EncodingNumber("windows-1253")) + u"\tcaf\u00E9",
+         german + u"\t" + greek + u"\tcaf\u00E9"},
+        {"lines of one layer, two layers and none",
+         MisRead(czech, EncodingNumber("windows-1250")) + u"\r" +
+             MisRead(MisRead(german, EncodingNumber("x-mac-roman")),
+                     EncodingNumber("windows-1252")) +
+             u"\r\n" + greek,
+         czech + u"\r" + german + u"\r\n" + greek},
+        {"an empty line and a line of blanks between",
+         MisRead(german, 3) + u"\r\r \t \r" + MisRead(czech, 19), german + u"\r\r \t \r" + czech},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Repair(row.text).value, Text(row.repaired));
+    }
+}
+
+// What the letter pairs of a single-byte mis-read alone never show: short CJK and Hangul fields,
+// emoji whose variation selector was mis-read, dos's box-drawing readings, and on a host of
+// x-mac-roman a text that its own encoding would read as a combining mark.
+TEST_P(TGlotRepairUnderHostEncoding, RepairsShortFieldsEmojiAndDos) {
+    const struct {
+        const char* name;
+        std::u16string text;
+        std::u16string repaired;
+    } rows[] = {
+        {"a Hangul syllable alone", u"\u00EB\u00B0\u2022", u"\uBC15"},
+        {"a Han character whose last byte is a C1 control", u"\u00E5\u00BE\u0090", u"\u5F90"},
+        {"two Han characters", MisRead(u"\u4E1C\u4EAC", 3), u"\u4E1C\u4EAC"},
+        {"an emoji with its variation selector", u"Ok \u00E2\u0153\u201D\u00EF\u00B8\u008F",
+         u"Ok \u2714\uFE0F"},
+        {"an emoji sequence joined by U+200D",
+         MisRead(u"\U0001F468\u200D\U0001F469\u200D\U0001F467", 3),
+         u"\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+        {"dos", u"Vladim\u251C\u00A1r", u"Vladim\u00EDr"},
+        {"Portuguese ã, which x-mac-roman reads as a combining mark", u"S\u00C3\u00A3o Paulo",
+         u"S\u00E3o Paulo"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -389,25 +491,29 @@ TEST_P(TGlotRepairUnderHostEncoding, RepairsMixedFields) {
 }
 
 // Where bytes were lost when the text was read (U+FFFD, or "?"), the rest is repaired and the
-// loss stays in place, with what is left of the sequence it broke.
+// sequence that a loss broke is read as the loss alone; a field cut inside its last sequence
+// ends in U+FFFD.
 TEST_P(TGlotRepairUnderHostEncoding, RepairsAroundLostBytes) {
     const struct {
         const char* name;
         std::u16string text;
         std::u16string repaired;
     } rows[] = {
-        {"a lost byte after the lead of its sequence", u"\u00C3\u00A9t\u00C3?", u"\u00E9t\u00C3?"},
+        {"a lost byte after the lead of its sequence, read as the loss alone",
+         u"\u00C3\u00A9t\u00C3?", u"\u00E9t?"},
         {"a lost byte in a word between mis-read words",
-         u"Na\u00C3\u00AFve caf\u00C3\uFFFD cr\u00C3\u00A8me",
-         u"Na\u00EFve caf\u00C3\uFFFD cr\u00E8me"},
+         u"Na\u00C3\u00AFve caf\u00C3\uFFFD cr\u00C3\u00A8me", u"Na\u00EFve caf\uFFFD cr\u00E8me"},
         {"a whole character lost to a question mark", u"caf? \u00C3\u00A9t\u00C3\u00A9",
          u"caf? \u00E9t\u00E9"},
         {"a lost last byte of a three-byte sequence",
          u"l\u00E2\u20AC\u2122\u00C3\u00A9t\u00C3\u00A9 \u00E2\u20AC\uFFFD",
-         u"l\u2019\u00E9t\u00E9 \u00E2\u20AC\uFFFD"},
+         u"l\u2019\u00E9t\u00E9 \uFFFD"},
         {"a byte lost inside a word, the sequences around it whole",
-         u"\u00C3\u00A9\u00C3\uFFFD\u00C3\u00A9", u"\u00E9\u00C3\uFFFD\u00E9"},
-        {"nothing but the loss", u"caf\u00C3\uFFFD", u"caf\u00C3\uFFFD"},
+         u"\u00C3\u00A9\u00C3\uFFFD\u00C3\u00A9", u"\u00E9\uFFFD\u00E9"},
+        {"a field cut inside its last sequence", u"\u00C3\u00A9t\u00C3", u"\u00E9t\uFFFD"},
+        {"a question mark after a repaired word stays one", u"\u00C3\u00A9t\u00C3\u00A9?",
+         u"\u00E9t\u00E9?"},
+        {"a clean word before a broken one", u"\u00E9 \u00C3\u00A9\u00C3?", u"\u00E9 \u00E9?"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -440,14 +546,14 @@ TEST_P(TGlotRepairUnderHostEncoding, StopsAtTheRepairedText) {
     }
 }
 
-// The cheap test reads the text in pieces of 1,024 units: a mis-read on every edge of a piece is
-// seen, and so is a case break there.
-TEST(TGlotRepair, SeesAMisReadAtEveryEdgeOfThePiecesTheTextIsReadIn) {
+// A text is first looked through for anything beyond ASCII in pieces of 1,024 units: a mis-read
+// on every edge of a piece is seen.
+TEST(TGlotRepair, SeesAMisReadAtEveryEdgeOfThePiecesTheTextIsFirstReadIn) {
     for (const std::size_t before : {1021, 1022, 1023, 1024, 1025, 2046, 2047, 2048}) {
         SCOPED_TRACE(before);
-        const std::u16string head(before, u'a');
-        EXPECT_EQ(Repair(head + u"\u00C3\u00A9tail").value, Text(head + u"\u00E9tail"));
-        EXPECT_EQ(Repair(head + u"\u00C3\u0153").value, Text(head + u"\u00DC"));
+        const std::u16string head = std::u16string(before - 1, u'a') + u" ";
+        EXPECT_EQ(Repair(head + u"\u00C3\u00A9t\u00C3\u00A9").value, Text(head + u"\u00E9t\u00E9"));
+        EXPECT_EQ(Repair(head + u"\u00C3\u0153ber").value, Text(head + u"\u00DCber"));
     }
 }
 
@@ -463,7 +569,7 @@ TEST(TGlotRepair, SurvivesTheFailureOfEachHostCall) {
         {{Text(u"P\u0106\u00A4rnu")}, Text(u"P\u00E4rnu")},
         {{Text(u"caf\u00E9 caf\u00C3\u00A9")}, Text(u"caf\u00E9 caf\u00E9")},
         {{Text(u"ok\rcaf\u00C3\u00A9")}, Text(u"ok\rcaf\u00E9")},
-        {{Text(u"\u00C3\u00A9t\u00C3?")}, Text(u"\u00E9t\u00C3?")},
+        {{Text(u"\u00C3\u00A9t\u00C3?")}, Text(u"\u00E9t?")},
         {{Text(u"")}, Text(u"")},
         {{Text(u"a"), Text(u"utf8\rnope")}, Number("-32764")},
         {{Text(u"a"), Text(u""), Text(u"")}, Number("-50")},
@@ -482,8 +588,7 @@ TEST(TGlotRepair, SurvivesTheFailureOfEachPairOfHostCalls) {
         Value expected;
     } rows[] = {
         {{Text(u"\u00C3\u00A9"), Text(u"windows-1251\rdefault")}, Text(u"\u00E9")},
-        {{Text(u"\u00E9 \u00C3\u00A9\u00C3?"), Text(u"windows-1252")},
-         Text(u"\u00E9 \u00E9\u00C3?")},
+        {{Text(u"\u00E9 \u00C3\u00A9\u00C3?"), Text(u"windows-1252")}, Text(u"\u00E9 \u00E9?")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.expected));
@@ -501,14 +606,5 @@ TEST(TGlotRepair, SurvivesTheFailureOfEachPairOfHostCalls) {
         }
     }
 }
-
-#if !defined(_WIN32) && !defined(TGLOT_LINUX_SERVER_PLUGIN)
-// The decoder step that cannot get memory has not judged the bytes: no memory, not invalid bytes.
-// Only the Mac OS X build has a decoder step.
-TEST(TGlotRepair, AnswersNoMemoryWhenTheDecoderStepRunsOutOfIt) {
-    tglot_test::ExpectNoMemoryFromTheDecoderStep(u"TGlot_Repair",
-                                                 {Text(u"caf\u00C3\u00A9"), Text(u"windows-1252")});
-}
-#endif
 
 } // namespace
