@@ -78,7 +78,7 @@ constexpr int kFurtherReadings = 2;
 
 // Costs of the model, in units of 1/16 bit (text_model.h).
 constexpr SBCost kMargin = 8 * 16;
-constexpr SBCost kSingleSequenceMargin = 4 * 16;
+constexpr SBCost kSingleSequenceMargin = 6 * 16;
 constexpr SBCost kNoStep = std::numeric_limits<SBCost>::max();
 // A step that shortens a piece by this many units or fewer decodes a single sequence.
 constexpr std::size_t kSingleSequenceUnits = 2;
@@ -151,8 +151,26 @@ struct Chain {
     SBChange change;
 };
 
+bool DecodesOneSequence(std::size_t before, std::size_t after) {
+    return before - after <= kSingleSequenceUnits;
+}
+
+// The gain that a step must exceed: kNoStep for a single sequence against a short word.
+SBCost MarginFor(bool oneSequence, bool shortWord) {
+    if (oneSequence && shortWord) {
+        return kNoStep;
+    }
+    return kMargin + (oneSequence ? kSingleSequenceMargin : 0);
+}
+
+SBCost MarginFor(const std::u16string& piece, const std::u16string& end) {
+    return MarginFor(DecodesOneSequence(piece.size(), end.size()),
+                     SBIsShortWordOfOneScript(Data(piece), Size(piece)));
+}
+
 // The most plausible, by its change from the piece, of the chain and of what up to `depth`
-// further strict readings make of its last reading.
+// further strict readings make of its last reading, each further reading taken only where it
+// gains the margin on the reading before it.
 fmx::int16 MostPlausibleEnd(const std::u16string& piece, Chain& chain, int depth, Judge& judge,
                             SBReadingsBy by, Chain& best) {
     SBChangeBetween(piece, chain.readings.back().units, judge.costs, chain.change);
@@ -174,7 +192,7 @@ fmx::int16 MostPlausibleEnd(const std::u16string& piece, Chain& chain, int depth
         if (deeper != kSBNoError) {
             return deeper;
         }
-        if (longerBest.change.cost < best.change.cost) {
+        if (longerBest.change.cost + kMargin < best.change.cost) {
             best = std::move(longerBest);
         }
     }
@@ -237,23 +255,6 @@ fmx::int16 MakeStep(const std::u16string& piece, Judge& judge, Step& step, bool&
         input = &reading.units;
     }
     return kSBNoError;
-}
-
-bool DecodesOneSequence(std::size_t before, std::size_t after) {
-    return before - after <= kSingleSequenceUnits;
-}
-
-// The gain that a step must exceed: kNoStep for a single sequence against a short word.
-SBCost MarginFor(bool oneSequence, bool shortWord) {
-    if (oneSequence && shortWord) {
-        return kNoStep;
-    }
-    return kMargin + (oneSequence ? kSingleSequenceMargin : 0);
-}
-
-SBCost MarginFor(const std::u16string& piece, const std::u16string& end) {
-    return MarginFor(DecodesOneSequence(piece.size(), end.size()),
-                     SBIsShortWordOfOneScript(Data(piece), Size(piece)));
 }
 
 // Whether a step is taken: found, gaining more than its margin, and not to the piece itself.

@@ -20,7 +20,8 @@ foreach(unit text_editing literal_escaping results byte_buffers round_trips chec
 endforeach()
 
 if(TARGET hostsim_loader)
-  foreach(function transcode external bytes from_bytes check encoding_list repair detect
+  foreach(function transcode external bytes from_bytes check encoding_list repair repair_properties
+                  detect
                   character_round_trip)
     tglot_add_test(${function}_test
                    SOURCES ${CMAKE_CURRENT_LIST_DIR}/${function}_test.cpp
