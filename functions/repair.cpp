@@ -11,8 +11,9 @@
 // sequence besides; a marker read so costs what a loss costs. One step on a piece takes the
 // reading, of all the candidates' readings, that costs least under the model, where a reading is
 // judged by the least cost of itself and of what up to two further readings make of it (a layer
-// in between may look worse than the text), and the step goes to that end; on a tie the earlier
-// candidate wins. A step is taken when that cost is lower than the piece's by more than the
+// in between may look worse than the text; a further reading counts only where it gains the
+// margin on the one before it), and the step goes to that end; on a tie the earlier candidate
+// wins. A step is taken when that cost is lower than the piece's by more than the
 // margin: 8 bits, 14 when the step decodes a single sequence (it shortens the piece by two units
 // or less), and never for a single sequence against a short word of one script (at most three
 // letters and nothing else: the model knows too little of such a word to call it a mis-read);
@@ -21,8 +22,9 @@
 // 32: each shortens the piece).
 //
 // The whole text takes its steps first; then each line (lines end at carriage returns and line
-// feeds) takes its own, and each run of a line between blanks, tabs, ASCII punctuation, U+FFFD
-// and the units that no single-byte set writes (U+2E80-U+D7FF and surrogates) is judged alone:
+// feeds) takes its own, and each run of a line between blanks, tabs, ASCII punctuation other than
+// "?" (which may stand for a byte lost from a sequence of the run), U+FFFD and the units that no
+// single-byte set writes (U+2E80-U+D7FF and surrogates) is judged alone:
 // the runs whose best steps go through one candidate are taken together when their gains add up
 // to more than the margin their decoded sequences call for. When the text put together from its
 // repaired lines costs more than the text after its own steps, the text comes back as those left
