@@ -286,19 +286,17 @@ bool ComesBack(const fmx::Text& text, const std::string& bytes, fmx::int16 encod
 // Code units of the scripts that a multi-byte set reads UTF-8's bytes as: CJK's radicals,
 // symbols, Kana, Hangul's letters, unified and compatibility ideographs, Hangul syllables, the
 // half-width and full-width forms.
-struct UnitRange {
-    fmx::unichar16 first;
-    fmx::unichar16 last;
-};
-constexpr UnitRange kMultiByteReadings[] = {
+constexpr SBUnitRange kMultiByteReadings[] = {
     {0x2E80, 0x9FFF}, {0xAC00, 0xD7AF}, {0xF900, 0xFAFF}, {0xFF00, 0xFFEF}};
+constexpr std::size_t kMultiByteReadingRanges =
+    sizeof kMultiByteReadings / sizeof *kMultiByteReadings;
 
 bool IsMultiByteReadingUnit(fmx::unichar16 unit) {
     if (unit < kMultiByteReadings[0].first) {
         return false;
     }
-    for (const UnitRange& range : kMultiByteReadings) {
-        if (unit >= range.first && unit <= range.last) {
+    for (const SBUnitRange& range : kMultiByteReadings) {
+        if (range.Holds(unit)) {
             return true;
         }
     }
@@ -347,19 +345,11 @@ void CharactersOfSet(int set, std::u16string& units, std::string& bytes) {
     }
 }
 
-// Asks the host once which set its own encoding writes as: the host writes every set's
-// characters in it, and the set whose characters all come out as its own bytes is the one, the
-// one with the most characters where a smaller set is written as a part of it. -1 where none is
-// (a host's own encoding that writes a character as more than one byte, or as another set).
-fmx::int16 AskDefaultSet(SBRepairCandidates& candidates) {
+// Whether the host's own encoding writes every character of the set as the set's own byte.
+fmx::int16 WritesAsSet(int set, bool& writes) {
     std::u16string units;
     std::string bytes;
-    std::size_t starts[kSBSingleByteSetCount + 1];
-    for (int set = 0; set < kSBSingleByteSetCount; ++set) {
-        starts[set] = units.size();
-        CharactersOfSet(set, units, bytes);
-    }
-    starts[kSBSingleByteSetCount] = units.size();
+    CharactersOfSet(set, units, bytes);
     fmx::TextAutoPtr text;
     text->AssignUnicodeWithLength(reinterpret_cast<const fmx::unichar16*>(units.data()),
                                   static_cast<fmx::uint32>(units.size()));
@@ -368,17 +358,43 @@ fmx::int16 AskDefaultSet(SBRepairCandidates& candidates) {
                    Room::OneByteAUnit, written)) {
         return kSBErrNoBuffer;
     }
+    writes = written == bytes;
+    return kSBNoError;
+}
+
+// Asks the host once which set its own encoding writes as: the first, in the candidates' order
+// and then the sets' own, whose characters the host writes all as the set's own bytes; -1 where
+// none is (a host's own encoding that writes a character as more than one byte, or as another
+// set). A host's own encoding writes its own set so, and another set only where it holds all of
+// that set's characters at the same bytes, which none of these sets does of another.
+fmx::int16 AskDefaultSet(SBRepairCandidates& candidates) {
     candidates.defaultAsked = true;
     candidates.defaultSet = -1;
-    if (written.size() != bytes.size()) {
-        return kSBNoError;
-    }
-    std::size_t most = 0;
-    for (int set = 0; set < kSBSingleByteSetCount; ++set) {
-        const std::size_t count = starts[set + 1] - starts[set];
-        if (count > most && written.compare(starts[set], count, bytes, starts[set], count) == 0) {
-            most = count;
+    SBSetMask asked = 0;
+    auto ask = [&](int set, bool& found) -> fmx::int16 {
+        const SBSetMask bit = SBSetMask{1} << set;
+        found = false;
+        if (set < 0 || (asked & bit) != 0) {
+            return kSBNoError;
+        }
+        asked |= bit;
+        const fmx::int16 error = WritesAsSet(set, found);
+        if (found) {
             candidates.defaultSet = set;
+        }
+        return error;
+    };
+    bool found = false;
+    for (fmx::int16 at = 0; at < candidates.count && !found; ++at) {
+        const fmx::int16 error = ask(candidates.sets[at], found);
+        if (error != kSBNoError) {
+            return error;
+        }
+    }
+    for (int set = 0; set < kSBSingleByteSetCount && !found; ++set) {
+        const fmx::int16 error = ask(set, found);
+        if (error != kSBNoError) {
+            return error;
         }
     }
     return kSBNoError;
@@ -608,10 +624,16 @@ void SBStartCandidates(SBRepairCandidates& candidates) {
 }
 
 void SBRunsThatMayBeRead(const fmx::unichar16* units, fmx::uint32 count,
-                         const SBRepairCandidates& candidates, bool (*separates)(fmx::unichar16),
+                         const SBRepairCandidates& candidates, const SBRunBreaks& breaks,
                          std::vector<SBReadableRun>& runs) {
-    SBReadableRuns(units, count, CandidateSets(candidates), separates,
-                   HasHostOnlyCandidate(candidates) ? IsMultiByteReadingUnit : nullptr, runs);
+    SBReadableRuns(units, count, CandidateSets(candidates), breaks, kMultiByteReadings,
+                   HasHostOnlyCandidate(candidates) ? kMultiByteReadingRanges : 0, runs);
+}
+
+bool SBHostAloneMayRead(const fmx::unichar16* units, fmx::uint32 count,
+                        const SBRepairCandidates& candidates) {
+    return HasHostOnlyCandidate(candidates) &&
+           HoldsMultiByteReading(reinterpret_cast<const char16_t*>(units), count);
 }
 
 fmx::int16 SBMakeThroughHost(const std::u16string& piece, const SBRepairCandidates& candidates,

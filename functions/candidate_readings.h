@@ -66,12 +66,17 @@ fmx::int16 SBReadThroughCandidates(const std::u16string& piece, SBRepairCandidat
                                    SBLossReading losses, SBReadingsBy by,
                                    std::vector<SBReading>& readings);
 
-// The runs of the `count` units between units that `separates` holds that some candidate may
-// read (SBReadThroughCandidates): a set that SBSetsThatMayRead leaves in, or a candidate that
-// only the host knows where the run holds what it reads. One pass, no host call.
+// The runs of the `count` units between breaks that some candidate may read
+// (SBReadThroughCandidates): a set that SBSetsThatMayRead leaves in, or a candidate that only the
+// host knows where the run holds what it reads. One pass, no host call.
 void SBRunsThatMayBeRead(const fmx::unichar16* units, fmx::uint32 count,
-                         const SBRepairCandidates& candidates, bool (*separates)(fmx::unichar16),
+                         const SBRepairCandidates& candidates, const SBRunBreaks& breaks,
                          std::vector<SBReadableRun>& runs);
+
+// Whether a candidate that only the host knows may read some piece of the `count` units: there
+// is such a candidate, and the units hold what it reads. One pass at most, no host call.
+bool SBHostAloneMayRead(const fmx::unichar16* units, fmx::uint32 count,
+                        const SBRepairCandidates& candidates);
 
 // Makes the reading of the piece through the host, as it was predicted: the host writes the
 // piece in the candidate and reads the bytes as UTF-8. `same` says whether the host wrote the

@@ -142,29 +142,32 @@ SBSetMask SBSetsThatMayRead(const fmx::unichar16* units, fmx::uint32 count, SBSe
 }
 
 void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask sets,
-                    bool (*separates)(fmx::unichar16), bool (*otherUnits)(fmx::unichar16),
+                    const SBRunBreaks& breaks, const SBUnitRange* other, std::size_t otherCount,
                     std::vector<SBReadableRun>& runs) {
     runs.clear();
+    const SBUnitRange* const otherEnd = other + otherCount;
     for (fmx::uint32 at = 0; at < count;) {
-        if (separates(units[at])) {
+        while (at < count && breaks.Ends(units[at])) {
             ++at;
-            continue;
         }
         fmx::uint32 end = at;
         bool high = false;
-        bool other = false;
-        for (; end < count && !separates(units[end]); ++end) {
-            if (units[end] >= kFirstHighUnit) {
+        bool holdsOther = false;
+        for (; end < count && !breaks.Ends(units[end]); ++end) {
+            const fmx::unichar16 unit = units[end];
+            if (unit >= kFirstHighUnit) {
                 high = true;
-                other = other || (otherUnits != nullptr && otherUnits(units[end]));
+                for (const SBUnitRange* range = other; range != otherEnd && !holdsOther; ++range) {
+                    holdsOther = range->Holds(unit);
+                }
             }
         }
         if (high) {
             Reading reading(sets, true);
             reading.Take(units, at, end);
             const SBSetMask readable = reading.Readable();
-            if (readable != 0 || other) {
-                runs.push_back({at, end - at, readable, other});
+            if (readable != 0 || holdsOther) {
+                runs.push_back({at, end - at, readable, holdsOther});
             }
         }
         at = end;

@@ -62,6 +62,7 @@
 #include "text_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -89,7 +90,6 @@ constexpr fmx::unichar16 kCarriageReturn = 0x000D;
 constexpr fmx::unichar16 kLineFeed = 0x000A;
 constexpr fmx::unichar16 kBlank = 0x0020;
 constexpr fmx::unichar16 kTab = 0x0009;
-constexpr fmx::unichar16 kReplacementCharacter = 0xFFFD;
 constexpr fmx::unichar16 kFirstHighUnit = 0x80;
 constexpr fmx::unichar16 kFirstCjkUnit = 0x2E80;
 constexpr fmx::unichar16 kLastSurrogate = 0xDFFF;
@@ -106,13 +106,28 @@ void AddCandidate(SBRepairCandidates& candidates, fmx::int16 encoding) {
     candidates.encodings[candidates.count++] = encoding;
 }
 
-void AddDefaultCandidates(SBRepairCandidates& candidates) {
-    for (const char* name : kDefaultCandidates) {
-        for (fmx::int16 encoding = 0; encoding < gEncTableSize; ++encoding) {
-            if (std::strcmp(gEncTable[encoding], name) == 0) {
-                AddCandidate(candidates, encoding);
+constexpr std::size_t kDefaultCandidateCount =
+    sizeof kDefaultCandidates / sizeof *kDefaultCandidates;
+
+// The default candidates' encoding numbers, looked up by their names once.
+const std::array<fmx::int16, kDefaultCandidateCount>& DefaultEncodings() {
+    static const std::array<fmx::int16, kDefaultCandidateCount> numbers = [] {
+        std::array<fmx::int16, kDefaultCandidateCount> found{};
+        for (std::size_t at = 0; at < kDefaultCandidateCount; ++at) {
+            for (fmx::int16 encoding = 0; encoding < gEncTableSize; ++encoding) {
+                if (std::strcmp(gEncTable[encoding], kDefaultCandidates[at]) == 0) {
+                    found[at] = encoding;
+                }
             }
         }
+        return found;
+    }();
+    return numbers;
+}
+
+void AddDefaultCandidates(SBRepairCandidates& candidates) {
+    for (const fmx::int16 encoding : DefaultEncodings()) {
+        AddCandidate(candidates, encoding);
     }
 }
 
@@ -303,23 +318,34 @@ fmx::int16 RepairPiece(std::u16string& piece, Judge& judge) {
     return RepairPiece(piece, judge, changed);
 }
 
-bool IsAsciiPunctuation(char16_t unit) {
+constexpr bool IsAsciiPunctuation(char16_t unit) {
     return (unit >= u'!' && unit <= u'/') || (unit >= u':' && unit <= u'@') ||
            (unit >= u'[' && unit <= u'`') || (unit >= u'{' && unit <= u'~');
 }
 
-// Units that a run ends at: blanks, tabs, ASCII punctuation but "?", which may stand for bytes
-// that a sequence of the run lost, U+FFFD, and the units of characters that no single-byte set
-// writes, which a run of mis-read Latin may touch without a blank between: the CJK and Hangul
-// ranges and both halves of every character beyond U+FFFF.
-bool SeparatesRuns(fmx::unichar16 unit) {
-    return unit == kBlank || unit == kTab || (IsAsciiPunctuation(unit) && unit != u'?') ||
-           unit == kReplacementCharacter || (unit >= kFirstCjkUnit && unit <= kLastSurrogate);
-}
-
-bool IsLineEnd(char16_t unit) {
+constexpr bool IsLineEnd(char16_t unit) {
     return unit == kCarriageReturn || unit == kLineFeed;
 }
+
+// Units that a run of a line ends at: blanks, tabs, ASCII punctuation but "?", which may stand
+// for bytes that a sequence of the run lost, U+FFFD, and the units of characters that no
+// single-byte set writes, which a run of mis-read Latin may touch without a blank between: the
+// CJK and Hangul ranges and both halves of every character beyond U+FFFF. Over a whole text, line
+// ends end runs too, and U+FFFD does not, around which a line may be read.
+constexpr SBRunBreaks RunBreaks(bool overText) {
+    SBRunBreaks breaks{{0, 0}, !overText, {kFirstCjkUnit, kLastSurrogate}};
+    for (char16_t unit = 0; unit < kFirstHighUnit; ++unit) {
+        const bool ends = unit == kBlank || unit == kTab ||
+                          (IsAsciiPunctuation(unit) && unit != u'?') ||
+                          (overText && IsLineEnd(unit));
+        if (ends) {
+            breaks.ascii[unit >> 6] |= std::uint64_t{1} << (unit & 63u);
+        }
+    }
+    return breaks;
+}
+constexpr SBRunBreaks kLineRunBreaks = RunBreaks(false);
+constexpr SBRunBreaks kTextRunBreaks = RunBreaks(true);
 
 // One run of a line and its best step.
 struct RunStep {
@@ -350,7 +376,7 @@ fmx::int16 MakeRunStep(const std::u16string& run, Judge& judge, Step& step,
 // leave it, or empty when they leave it as it is.
 fmx::int16 RepairRuns(const std::u16string& line, Judge& judge, std::u16string& repaired) {
     std::vector<SBReadableRun> readable;
-    SBRunsThatMayBeRead(Data(line), Size(line), judge.candidates, SeparatesRuns, readable);
+    SBRunsThatMayBeRead(Data(line), Size(line), judge.candidates, kLineRunBreaks, readable);
     std::vector<RunStep> runs;
     for (const SBReadableRun& each : readable) {
         RunStep run{each.start, each.length, Step{}};
@@ -494,6 +520,15 @@ bool TextHoldsBeyondAscii(const fmx::Text& text) {
     return false;
 }
 
+// Whether any piece of the text may have a reading: a run of it that some candidate may read
+// (a line's or the whole text's reading makes readable runs of it), or a unit that a candidate
+// only the host knows reads. One pass, no host call.
+bool MayHaveReading(const std::u16string& text, const SBRepairCandidates& candidates) {
+    std::vector<SBReadableRun> runs;
+    SBRunsThatMayBeRead(Data(text), Size(text), candidates, kTextRunBreaks, runs);
+    return !runs.empty() || SBHostAloneMayRead(Data(text), Size(text), candidates);
+}
+
 // The code units of a host text.
 std::u16string UnitsOf(const fmx::Text& text) {
     std::u16string units(text.GetSize(), u'\0');
@@ -525,6 +560,10 @@ fmx::int16 Repair(const fmx::DataVect& parameters, fmx::Data& result) {
         return kSBNoError;
     }
     std::u16string repaired = UnitsOf(text);
+    if (!MayHaveReading(repaired, candidates)) {
+        SBStoreText(text, parameters, result);
+        return kSBNoError;
+    }
     Judge judge{candidates, SBStretchCosts{}};
     bool changed = false;
     const fmx::int16 repairError = RepairText(repaired, judge, changed);
