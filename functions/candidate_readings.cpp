@@ -304,7 +304,15 @@ bool IsMultiByteReadingUnit(fmx::unichar16 unit) {
 }
 
 bool HoldsMultiByteReading(const char16_t* units, std::size_t count) {
-    return std::any_of(units, units + count, IsMultiByteReadingUnit);
+    const auto* const each = reinterpret_cast<const fmx::unichar16*>(units);
+    const auto end = static_cast<fmx::uint32>(count);
+    for (fmx::uint32 at = SBNextHighUnit(each, 0, end); at < end;
+         at = SBNextHighUnit(each, at + 1, end)) {
+        if (IsMultiByteReadingUnit(each[at])) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The sets that the candidates' readings are tried in: each known set, every set for "default"

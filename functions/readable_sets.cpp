@@ -8,6 +8,8 @@
 // cannot write rules the set out; nothing is read beyond `count` units.
 #include "readable_sets.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr fmx::unichar16 kReplacement = 0xFFFD;
@@ -86,6 +88,26 @@ public:
         states_.ready = sets;
     }
 
+    // Takes one unit, none once no set is left; whether a set is left.
+    bool TakeOne(fmx::unichar16 unit) {
+        const SBSetMask alive = states_.Alive();
+        if (alive == 0) {
+            return false;
+        }
+        if (alive == states_.ready && IsPlainAscii(unit)) {
+            return true;
+        }
+        TakeUnit(unit);
+        return states_.Alive() != 0;
+    }
+
+    // Whether the unit is ASCII that every set writes as itself and that marks no loss: it moves
+    // no set that is ready for a character.
+    static bool IsPlainAscii(fmx::unichar16 unit) {
+        return unit < kFirstHighUnit && unit != kQuestionMark &&
+               kSBDirectWriteRows[unit] == kSBAsciiWriteRow;
+    }
+
     // Takes the units from `at` to `end`, or until no set is left; where it stopped.
     fmx::uint32 Take(const fmx::unichar16* units, fmx::uint32 at, fmx::uint32 end) {
         for (; at < end && states_.Alive() != 0; ++at) {
@@ -107,11 +129,6 @@ public:
     SBSetMask Readable() const { return (aroundLosses_ ? states_.Alive() : states_.ready) & high_; }
 
 private:
-    static bool IsPlainAscii(fmx::unichar16 unit) {
-        return unit < kFirstHighUnit && unit != kQuestionMark &&
-               kSBDirectWriteRows[unit] == kSBAsciiWriteRow;
-    }
-
     void TakeUnit(fmx::unichar16 unit) {
         if (aroundLosses_ && (unit == kReplacement || unit == kQuestionMark)) {
             TakeLoss(states_);
@@ -132,7 +149,26 @@ private:
     SBSetMask high_ = 0;
 };
 
+bool IsMarker(fmx::unichar16 unit) {
+    return unit == kReplacement || unit == kQuestionMark;
+}
+
 } // namespace
+
+fmx::uint32 SBNextHighUnit(const fmx::unichar16* units, fmx::uint32 at, fmx::uint32 count) {
+    constexpr std::uint64_t kHighBits = 0xFF80FF80FF80FF80u;
+    for (; count - at >= 4; at += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, units + at, sizeof four);
+        if ((four & kHighBits) != 0) {
+            break;
+        }
+    }
+    while (at < count && units[at] < kFirstHighUnit) {
+        ++at;
+    }
+    return at;
+}
 
 SBSetMask SBSetsThatMayRead(const fmx::unichar16* units, fmx::uint32 count, SBSetMask sets,
                             SBLossReading losses) {
@@ -146,30 +182,52 @@ void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask se
                     std::vector<SBReadableRun>& runs) {
     runs.clear();
     const SBUnitRange* const otherEnd = other + otherCount;
-    for (fmx::uint32 at = 0; at < count;) {
-        while (at < count && breaks.Ends(units[at])) {
-            ++at;
+    // Only a run that holds a unit of 0x80 or above may be read: each is found from such a unit,
+    // back to the break before it and on to the break after it.
+    for (fmx::uint32 judged = 0;;) {
+        const fmx::uint32 high = SBNextHighUnit(units, judged, count);
+        if (high == count) {
+            return;
         }
-        fmx::uint32 end = at;
-        bool high = false;
+        if (breaks.Ends(units[high])) {
+            judged = high + 1;
+            continue;
+        }
+        fmx::uint32 start = high;
+        while (start > judged && !breaks.Ends(units[start - 1])) {
+            --start;
+        }
+        fmx::uint32 end = high;
         bool holdsOther = false;
+        bool mayHoldSequence = false;
+        bool previousHigh = false;
+        bool previousMarker = false;
         for (; end < count && !breaks.Ends(units[end]); ++end) {
-            const fmx::unichar16 unit = units[end];
-            if (unit >= kFirstHighUnit) {
-                high = true;
+            const fmx::unichar16 each = units[end];
+            const bool marker = IsMarker(each);
+            const bool isHigh = each >= kFirstHighUnit && !marker;
+            if (isHigh) {
                 for (const SBUnitRange* range = other; range != otherEnd && !holdsOther; ++range) {
-                    holdsOther = range->Holds(unit);
+                    holdsOther = range->Holds(each);
                 }
             }
+            mayHoldSequence = mayHoldSequence || (previousHigh && (isHigh || marker)) ||
+                              (previousMarker && isHigh);
+            previousHigh = isHigh;
+            previousMarker = marker;
         }
-        if (high) {
+        // A sequence of UTF-8 is two bytes of 0x80 or above side by side, or what a loss beside
+        // such a byte, or the run's end after it, left of one.
+        mayHoldSequence = mayHoldSequence || previousHigh;
+        SBSetMask readable = 0;
+        if (mayHoldSequence) {
             Reading reading(sets, true);
-            reading.Take(units, at, end);
-            const SBSetMask readable = reading.Readable();
-            if (readable != 0 || holdsOther) {
-                runs.push_back({at, end - at, readable, holdsOther});
-            }
+            reading.Take(units, start, end);
+            readable = reading.Readable();
         }
-        at = end;
+        if (readable != 0 || holdsOther) {
+            runs.push_back({start, end - start, readable, holdsOther});
+        }
+        judged = end;
     }
 }

@@ -31,6 +31,10 @@ enum class SBLossReading {
 SBSetMask SBSetsThatMayRead(const fmx::unichar16* units, fmx::uint32 count, SBSetMask sets,
                             SBLossReading losses);
 
+// The first of the `count` units from `at` on that is 0x80 or above, or `count`: four units at a
+// time.
+fmx::uint32 SBNextHighUnit(const fmx::unichar16* units, fmx::uint32 at, fmx::uint32 count);
+
 // Every set.
 constexpr SBSetMask kSBEverySet = (SBSetMask{1} << kSBSingleByteSetCount) - 1;
 
