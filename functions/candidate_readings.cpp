@@ -633,9 +633,9 @@ void SBStartCandidates(SBRepairCandidates& candidates) {
 
 void SBRunsThatMayBeRead(const fmx::unichar16* units, fmx::uint32 count,
                          const SBRepairCandidates& candidates, const SBRunBreaks& breaks,
-                         std::vector<SBReadableRun>& runs) {
+                         SBRunsWanted wanted, std::vector<SBReadableRun>& runs) {
     SBReadableRuns(units, count, CandidateSets(candidates), breaks, kMultiByteReadings,
-                   HasHostOnlyCandidate(candidates) ? kMultiByteReadingRanges : 0, runs);
+                   HasHostOnlyCandidate(candidates) ? kMultiByteReadingRanges : 0, wanted, runs);
 }
 
 bool SBHostAloneMayRead(const fmx::unichar16* units, fmx::uint32 count,

@@ -67,11 +67,12 @@ fmx::int16 SBReadThroughCandidates(const std::u16string& piece, SBRepairCandidat
                                    std::vector<SBReading>& readings);
 
 // The runs of the `count` units between breaks that some candidate may read
-// (SBReadThroughCandidates): a set that SBSetsThatMayRead leaves in, or a candidate that only the
-// host knows where the run holds what it reads. One pass, no host call.
+// (SBReadThroughCandidates), every one or the first (SBReadableRuns): a set that SBSetsThatMayRead
+// leaves in, or a candidate that only the host knows where the run holds what it reads. One pass,
+// no host call.
 void SBRunsThatMayBeRead(const fmx::unichar16* units, fmx::uint32 count,
                          const SBRepairCandidates& candidates, const SBRunBreaks& breaks,
-                         std::vector<SBReadableRun>& runs);
+                         SBRunsWanted wanted, std::vector<SBReadableRun>& runs);
 
 // Whether a candidate that only the host knows may read some piece of the `count` units: there
 // is such a candidate, and the units hold what it reads. One pass at most, no host call.

@@ -12,7 +12,9 @@
 
 #include "../shell/host/fmx.h"
 
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // The costs and refusal counts of the stretches one call has scored, by their units.
@@ -27,7 +29,9 @@ public:
     const Scored& Of(const fmx::unichar16* units, fmx::uint32 count);
 
 private:
-    std::unordered_map<std::u16string, Scored> kept_;
+    // The kept stretches' units, which the map's keys view; a deque keeps them in place.
+    std::deque<std::u16string> units_;
+    std::unordered_map<std::u16string_view, Scored> kept_;
     Scored last_{};
 };
 

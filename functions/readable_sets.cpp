@@ -179,7 +179,7 @@ SBSetMask SBSetsThatMayRead(const fmx::unichar16* units, fmx::uint32 count, SBSe
 
 void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask sets,
                     const SBRunBreaks& breaks, const SBUnitRange* other, std::size_t otherCount,
-                    std::vector<SBReadableRun>& runs) {
+                    SBRunsWanted wanted, std::vector<SBReadableRun>& runs) {
     runs.clear();
     const SBUnitRange* const otherEnd = other + otherCount;
     // Only a run that holds a unit of 0x80 or above may be read: each is found from such a unit,
@@ -227,6 +227,9 @@ void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask se
         }
         if (readable != 0 || holdsOther) {
             runs.push_back({start, end - start, readable, holdsOther});
+            if (wanted == SBRunsWanted::First) {
+                return;
+            }
         }
         judged = end;
     }

@@ -71,11 +71,14 @@ struct SBReadableRun {
     bool holdsOtherUnits;
 };
 
+// Which runs SBReadableRuns gives: every one, or the first alone (whether there is any).
+enum class SBRunsWanted { Every, First };
+
 // The runs of the units between breaks, in one pass, that some set in `sets` may read around
 // losses, or that hold a unit beyond ASCII in one of the `otherCount` ranges at `other`: each as
 // SBSetsThatMayRead would judge it alone.
 void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask sets,
                     const SBRunBreaks& breaks, const SBUnitRange* other, std::size_t otherCount,
-                    std::vector<SBReadableRun>& runs);
+                    SBRunsWanted wanted, std::vector<SBReadableRun>& runs);
 
 #endif // TGLOT_FUNCTIONS_READABLE_SETS_H

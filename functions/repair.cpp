@@ -376,7 +376,8 @@ fmx::int16 MakeRunStep(const std::u16string& run, Judge& judge, Step& step,
 // leave it, or empty when they leave it as it is.
 fmx::int16 RepairRuns(const std::u16string& line, Judge& judge, std::u16string& repaired) {
     std::vector<SBReadableRun> readable;
-    SBRunsThatMayBeRead(Data(line), Size(line), judge.candidates, kLineRunBreaks, readable);
+    SBRunsThatMayBeRead(Data(line), Size(line), judge.candidates, kLineRunBreaks,
+                        SBRunsWanted::Every, readable);
     std::vector<RunStep> runs;
     for (const SBReadableRun& each : readable) {
         RunStep run{each.start, each.length, Step{}};
@@ -525,7 +526,8 @@ bool TextHoldsBeyondAscii(const fmx::Text& text) {
 // only the host knows reads. One pass, no host call.
 bool MayHaveReading(const std::u16string& text, const SBRepairCandidates& candidates) {
     std::vector<SBReadableRun> runs;
-    SBRunsThatMayBeRead(Data(text), Size(text), candidates, kTextRunBreaks, runs);
+    SBRunsThatMayBeRead(Data(text), Size(text), candidates, kTextRunBreaks, SBRunsWanted::First,
+                        runs);
     return !runs.empty() || SBHostAloneMayRead(Data(text), Size(text), candidates);
 }
 
