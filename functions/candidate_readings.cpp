@@ -452,7 +452,11 @@ fmx::int16 MakeReading(const fmx::Text& text, const std::u16string& piece, fmx::
     if (!WritesAsPredicted(piece, written, reading.written)) {
         return kSBNoError; // the host's set is not the one the data describes: it decides
     }
-    std::u16string units = HostRead(reading.read, kSBEncodingUtf8);
+    written.clear();
+    written.shrink_to_fit();
+    LossReading read;
+    ReadAroundLosses(piece, reading.written, reading.losses, read);
+    std::u16string units = HostRead(read.bytes, kSBEncodingUtf8);
     same = units == reading.units;
     reading.units = std::move(units);
     reading.made = true;
@@ -563,8 +567,9 @@ private:
             unread_.push_back(predicted);
             return kSBNoError;
         }
-        SBReading made{DecodeUtf8(reading.bytes), at,   reading.cost, predicted,
-                       std::move(reading.bytes),  false};
+        SBReading made{DecodeUtf8(reading.bytes), at, reading.cost, losses_, predicted, false};
+        reading.bytes.clear();
+        reading.bytes.shrink_to_fit();
         if (made.units == piece_) {
             unread_.push_back(predicted);
             return kSBNoError;
@@ -596,7 +601,7 @@ private:
         }
         std::u16string units = HostRead(written, kSBEncodingUtf8);
         if (units != piece_) {
-            readings_.push_back({std::move(units), at, 0, written, written, true});
+            readings_.push_back({std::move(units), at, 0, losses_, std::move(written), true});
         } else {
             unread_.push_back(std::move(written));
         }

@@ -33,16 +33,16 @@ struct SBRepairCandidates {
 void SBStartCandidates(SBRepairCandidates& candidates);
 
 // One reading of a piece: its units, the candidate (by its place in the list) that it is read
-// through, and what the losses it was read around cost. A reading of a set the plug-in knows is
-// first made by the plug-in from the set's data, its bytes (`written`, the set's for the piece,
-// and `read`, those read as UTF-8) kept, until the host makes it (SBMakeThroughHost); one that
-// only the host knows is the host's (`made`).
+// through, how its losses were taken and what those it was read around cost. A reading of a set
+// the plug-in knows is first made by the plug-in from the set's data, the set's bytes for the
+// piece (`written`) kept, until the host makes it (SBMakeThroughHost); one that only the host
+// knows is the host's (`made`).
 struct SBReading {
     std::u16string units;
     fmx::int16 candidate;
     SBCost lossCost;
+    SBLossReading losses;
     std::string written;
-    std::string read;
     bool made;
 };
 

@@ -64,6 +64,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -185,35 +186,36 @@ SBCost MarginFor(const std::u16string& piece, const std::u16string& end) {
                      SBIsShortWordOfOneScript(Data(piece), Size(piece)));
 }
 
-// The most plausible, by its change from the piece, of the chain and of what up to `depth`
-// further strict readings make of its last reading, each further reading taken only where it
-// gains the margin on the reading before it.
-fmx::int16 MostPlausibleEnd(const std::u16string& piece, Chain& chain, int depth, Judge& judge,
-                            SBReadingsBy by, Chain& best) {
-    SBChangeBetween(piece, chain.readings.back().units, judge.costs, chain.change);
-    best = chain;
+// What up to `depth` further strict readings make of `from` (a reading of the piece, which
+// changes it by `fromChange`) that is more plausible still: `tail`, the readings from `from` on
+// to the most plausible end, each taken only where it gains the margin on the reading before it
+// (empty when none is), and `change`, that end's change from the piece.
+fmx::int16 BestTail(const std::u16string& piece, const std::u16string& from,
+                    const SBChange& fromChange, int depth, Judge& judge, SBReadingsBy by,
+                    std::vector<SBReading>& tail, SBChange& change) {
+    tail.clear();
+    change = fromChange;
     if (depth == 0) {
         return kSBNoError;
     }
     std::vector<SBReading> further;
-    const fmx::int16 error = SBReadThroughCandidates(chain.readings.back().units, judge.candidates,
-                                                     SBLossReading::Strict, by, further);
-    if (error != kSBNoError) {
-        return error;
-    }
-    for (SBReading& reading : further) {
-        Chain longer = chain;
-        longer.readings.push_back(std::move(reading));
-        Chain longerBest;
-        const fmx::int16 deeper = MostPlausibleEnd(piece, longer, depth - 1, judge, by, longerBest);
-        if (deeper != kSBNoError) {
-            return deeper;
+    fmx::int16 error =
+        SBReadThroughCandidates(from, judge.candidates, SBLossReading::Strict, by, further);
+    for (std::size_t at = 0; error == kSBNoError && at < further.size(); ++at) {
+        SBChange readingChange;
+        SBChangeBetween(piece, further[at].units, judge.costs, readingChange);
+        std::vector<SBReading> deeper;
+        SBChange deeperChange;
+        error = BestTail(piece, further[at].units, readingChange, depth - 1, judge, by, deeper,
+                         deeperChange);
+        if (error == kSBNoError && deeperChange.cost + kMargin < change.cost) {
+            tail.clear();
+            tail.push_back(std::move(further[at]));
+            std::move(deeper.begin(), deeper.end(), std::back_inserter(tail));
+            change = deeperChange;
         }
-        if (longerBest.change.cost + kMargin < best.change.cost) {
-            best = std::move(longerBest);
-        }
     }
-    return kSBNoError;
+    return error;
 }
 
 // The best step on a piece: where it leads, through which candidate, and how much it gains.
@@ -238,21 +240,24 @@ fmx::int16 BestStep(const std::u16string& piece, Judge& judge, SBReadingsBy by, 
     }
     SBCost best = 0;
     for (SBReading& reading : readings) {
-        const SBCost lossCost = reading.lossCost;
-        const fmx::int16 candidate = reading.candidate;
-        Chain chain;
-        chain.readings.push_back(std::move(reading));
-        Chain end;
-        error = MostPlausibleEnd(piece, chain, kFurtherReadings, judge, by, end);
+        SBChange change;
+        SBChangeBetween(piece, reading.units, judge.costs, change);
+        std::vector<SBReading> tail;
+        SBChange endChange;
+        error =
+            BestTail(piece, reading.units, change, kFurtherReadings, judge, by, tail, endChange);
         if (error != kSBNoError) {
             return error;
         }
-        const SBCost cost = end.change.cost + lossCost;
-        if (cost < best && !SBIsRefusedOutcome(end.change.before, end.change.after)) {
+        const SBCost cost = endChange.cost + reading.lossCost;
+        if (cost < best && !SBIsRefusedOutcome(endChange.before, endChange.after)) {
             best = cost;
             step.found = true;
-            step.candidate = candidate;
-            step.chain = std::move(end);
+            step.candidate = reading.candidate;
+            step.chain.readings.clear();
+            step.chain.readings.push_back(std::move(reading));
+            std::move(tail.begin(), tail.end(), std::back_inserter(step.chain.readings));
+            step.chain.change = endChange;
         }
     }
     step.gain = -best;
