@@ -3,7 +3,8 @@
 // are what the host itself makes (the piece written in the candidate, the bytes read as UTF-8);
 // a character that stands for its own byte where the set leaves it undefined; the set that the
 // host's own encoding writes as, on several hosts; the readings around losses; the pieces that
-// have none; the runs that may be read; and a predicted reading made through the host.
+// have none (U+0000 among them); the runs that may be read; and a predicted reading made through
+// the host.
 #include "functions/candidate_readings.h"
 
 #include "functions/encodings.h"
@@ -365,6 +366,34 @@ TEST_F(CandidateReadings, ReadNoLossWithoutAWholeSequenceBesides) {
         SBRepairCandidates candidates = CandidatesNamed({"windows-1252"});
         EXPECT_TRUE(
             Read(piece, candidates, SBLossReading::AroundLosses, SBReadingsBy::Prediction).empty());
+    }
+}
+
+// A "?" that took the lead of a sequence of four bytes stands for it with the three continuation
+// bytes it left: ?Ÿ˜€ is a lost 😀 before a mis-read café, and reads as "?" before café.
+TEST_F(CandidateReadings, ReadTheThreeContinuationBytesALostLeadLeftAsTheLoss) {
+    const std::u16string piece = u"?\u0178\u02DC\u20ACcaf\u00C3\u00A9";
+    for (const SBReadingsBy by : {SBReadingsBy::Prediction, SBReadingsBy::Host}) {
+        SBRepairCandidates candidates = CandidatesNamed({"windows-1252"});
+        EXPECT_EQ(Shows(Read(piece, candidates, SBLossReading::AroundLosses, by), candidates),
+                  (std::vector<Shown>{{"windows-1252", u"?café"}}));
+    }
+}
+
+// No set writes U+0000 so that it comes back: the host's bytes of a text end at its zero byte.
+TEST_F(CandidateReadings, AreNoneForAPieceHoldingU0000) {
+    for (const std::u16string& piece :
+         {std::u16string(u"caf\u00C3\u00A9\0x", 7), std::u16string(u"caf\u00C3\u00A9\0", 6)}) {
+        for (const SBLossReading losses : {SBLossReading::Strict, SBLossReading::AroundLosses}) {
+            for (const SBReadingsBy by : {SBReadingsBy::Prediction, SBReadingsBy::Host}) {
+                SCOPED_TRACE(Hex(piece) +
+                             (by == SBReadingsBy::Host ? " by the host" : " predicted") +
+                             (losses == SBLossReading::Strict ? ", strictly" : ", around losses"));
+                SBRepairCandidates candidates = CandidatesNamed(kDefaultCandidates);
+                EXPECT_EQ(Shows(Read(piece, candidates, losses, by), candidates),
+                          std::vector<Shown>{});
+            }
+        }
     }
 }
 

@@ -110,6 +110,20 @@ TEST(SBIsRefusedOutcome, RefusesWhatTheOutcomeHoldsAndItsTextDidNot) {
     }
 }
 
+// "Unless the text held as many or more": a mis-read of a word that mixes scripts (SMSка read in
+// windows-1251 is SMSРєР°, Latin and Cyrillic letters) holds as many such words as its repair.
+TEST(SBIsRefusedOutcome, TakesAsManyWordsOfTwoScriptsAsItsTextHeld) {
+    SBRefusalProfile input{};
+    SBRefusalProfile outcome{};
+    const std::u16string misRead = u"SMS\u0420\u0454\u0420\u00B0";
+    const std::u16string repaired = u"SMS\u043A\u0430";
+    SBProfileRefusals(Data(misRead), static_cast<fmx::uint32>(misRead.size()), input);
+    SBProfileRefusals(Data(repaired), static_cast<fmx::uint32>(repaired.size()), outcome);
+    ASSERT_EQ(Shown(input), Shown({1, 0, 0, 0}));
+    ASSERT_EQ(Shown(outcome), Shown({1, 0, 0, 0}));
+    EXPECT_FALSE(SBIsRefusedOutcome(input, outcome));
+}
+
 TEST(SBIsShortWordOfOneScript, TakesOneToThreeLettersOfOneScriptInOneCase) {
     const struct {
         std::u16string text;
@@ -134,6 +148,16 @@ TEST(SBIsShortWordOfOneScript, TakesOneToThreeLettersOfOneScriptInOneCase) {
     }
     const std::u16string longer = u"abcd";
     EXPECT_TRUE(SBIsShortWordOfOneScript(Data(longer), 3)); // nothing beyond the count is read
+}
+
+// Up to three letters with marks after them: the marks are no letters of their own (été
+// decomposed; Arabic مِنْ, whose harakat windows-1256 writes).
+TEST(SBIsShortWordOfOneScript, AllowsMarksAfterItsLetters) {
+    for (const std::u16string& word :
+         {std::u16string(u"e\u0301te\u0301"), std::u16string(u"\u0645\u0650\u0646\u0652")}) {
+        EXPECT_TRUE(SBIsShortWordOfOneScript(Data(word), static_cast<fmx::uint32>(word.size())))
+            << Hex(word);
+    }
 }
 
 } // namespace
