@@ -23,6 +23,7 @@ namespace {
 
 constexpr fmx::unichar16 kReplacement = 0xFFFD;
 constexpr fmx::unichar16 kQuestionMark = u'?';
+constexpr fmx::unichar16 kNull = 0x0000;
 constexpr char kQuestionByte = '?';
 const char kReplacementBytes[] = "\xEF\xBF\xBD";
 constexpr std::size_t kReplacementByteCount = 3;
@@ -152,6 +153,9 @@ bool PredictedBytes(const std::u16string& piece, int set, std::string& bytes) {
     bytes.resize(piece.size());
     for (std::size_t at = 0; at < piece.size(); ++at) {
         const char16_t unit = piece[at];
+        if (unit == kNull) {
+            return false; // no set writes it so that it comes back
+        }
         if (unit < kFirstHighByte && kSBDirectWriteRows[unit] == kSBAsciiWriteRow) {
             bytes[at] = static_cast<char>(unit);
             continue;

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr fmx::unichar16 kReplacement = 0xFFFD;
+constexpr fmx::unichar16 kNull = 0x0000;
 constexpr fmx::unichar16 kQuestionMark = u'?';
 constexpr fmx::unichar16 kFirstHighUnit = 0x80;
 
@@ -62,7 +63,8 @@ void TakeRow(States& states, const SBWriteRow& row, SBSetMask& high) {
     const SBSetMask trail = trail80 | trail90 | trailA0;
     const SBSetMask ready = states.ready | states.AfterLoss();
     States next;
-    next.ready = (ready & is[kSBByteAscii]) | (states.needOne & trail);
+    next.ready =
+        (ready & is[kSBByteAscii]) | (states.needOne & trail) | (states.orphansOne & trail);
     next.needOne = (ready & is[kSBByteLead2]) | (states.needTwo & trail) |
                    (states.needTwoAfterE0 & trailA0) |
                    (states.needTwoAfterED & (trail80 | trail90));
@@ -104,7 +106,7 @@ public:
     // Whether the unit is ASCII that every set writes as itself and that marks no loss: it moves
     // no set that is ready for a character.
     static bool IsPlainAscii(fmx::unichar16 unit) {
-        return unit < kFirstHighUnit && unit != kQuestionMark &&
+        return unit < kFirstHighUnit && unit != kQuestionMark && unit != kNull &&
                kSBDirectWriteRows[unit] == kSBAsciiWriteRow;
     }
 
@@ -130,7 +132,9 @@ public:
 
 private:
     void TakeUnit(fmx::unichar16 unit) {
-        if (aroundLosses_ && (unit == kReplacement || unit == kQuestionMark)) {
+        if (unit == kNull) {
+            states_ = States{}; // no set writes it so that it comes back
+        } else if (aroundLosses_ && (unit == kReplacement || unit == kQuestionMark)) {
             TakeLoss(states_);
         } else if (unit == kReplacement) {
             // Its UTF-8 bytes, whole: read by a set that is ready for a character.
@@ -152,6 +156,58 @@ private:
 bool IsMarker(fmx::unichar16 unit) {
     return unit == kReplacement || unit == kQuestionMark;
 }
+
+// For each ASCII unit, the sets that write it as a byte of 0x80 or above: x-mac-arabic's and
+// x-mac-hebrew's right-to-left copies of digits and punctuation. Read from the sets' data once.
+struct AsciiWrittenHigh {
+    SBSetMask sets[kFirstHighUnit];
+    SBSetMask any;
+};
+
+const AsciiWrittenHigh& AsciiWrittenHighBy() {
+    static const AsciiWrittenHigh found = [] {
+        AsciiWrittenHigh each{};
+        for (fmx::unichar16 unit = 0; unit < kFirstHighUnit; ++unit) {
+            const SBWriteRow& row = kSBWriteRows[kSBDirectWriteRows[unit]];
+            for (int set = 0; set < kSBSingleByteSetCount; ++set) {
+                if (kSBDirectWriteRows[unit] != kSBAsciiWriteRow && row.bytes[set] >= 0x80) {
+                    each.sets[unit] |= SBSetMask{1} << set;
+                }
+            }
+            each.any |= each.sets[unit];
+        }
+        return each;
+    }();
+    return found;
+}
+
+// Where the units may hold a byte of 0x80 or above in some of the sets: a unit of 0x80 or above,
+// or ASCII that one of them writes so.
+class HighBytes {
+public:
+    explicit HighBytes(SBSetMask sets)
+        : high_(AsciiWrittenHighBy()), sets_(sets), ascii_((high_.any & sets) != 0) {}
+
+    bool At(fmx::unichar16 unit) const {
+        return unit >= kFirstHighUnit || (ascii_ && (high_.sets[unit] & sets_) != 0);
+    }
+
+    // The first unit from `at` on that may be such a byte, or `count`.
+    fmx::uint32 Next(const fmx::unichar16* units, fmx::uint32 at, fmx::uint32 count) const {
+        if (!ascii_) {
+            return SBNextHighUnit(units, at, count);
+        }
+        while (at < count && !At(units[at])) {
+            ++at;
+        }
+        return at;
+    }
+
+private:
+    const AsciiWrittenHigh& high_;
+    SBSetMask sets_;
+    bool ascii_;
+};
 
 } // namespace
 
@@ -182,10 +238,11 @@ void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask se
                     SBRunsWanted wanted, std::vector<SBReadableRun>& runs) {
     runs.clear();
     const SBUnitRange* const otherEnd = other + otherCount;
-    // Only a run that holds a unit of 0x80 or above may be read: each is found from such a unit,
-    // back to the break before it and on to the break after it.
+    const HighBytes highBytes(sets);
+    // Only a run that may hold a byte of 0x80 or above may be read: each is found from such a
+    // unit, back to the break before it and on to the break after it.
     for (fmx::uint32 judged = 0;;) {
-        const fmx::uint32 high = SBNextHighUnit(units, judged, count);
+        const fmx::uint32 high = highBytes.Next(units, judged, count);
         if (high == count) {
             return;
         }
@@ -197,7 +254,7 @@ void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask se
         while (start > judged && !breaks.Ends(units[start - 1])) {
             --start;
         }
-        fmx::uint32 end = high;
+        fmx::uint32 end = start;
         bool holdsOther = false;
         bool mayHoldSequence = false;
         bool previousHigh = false;
@@ -205,8 +262,8 @@ void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask se
         for (; end < count && !breaks.Ends(units[end]); ++end) {
             const fmx::unichar16 each = units[end];
             const bool marker = IsMarker(each);
-            const bool isHigh = each >= kFirstHighUnit && !marker;
-            if (isHigh) {
+            const bool isHigh = highBytes.At(each) && !marker;
+            if (isHigh && each >= kFirstHighUnit) {
                 for (const SBUnitRange* range = other; range != otherEnd && !holdsOther; ++range) {
                     holdsOther = range->Holds(each);
                 }

@@ -58,7 +58,7 @@ const std::vector<const char*> kDefaultCandidates = {
 
 std::vector<SBReading> Read(const std::u16string& piece, SBRepairCandidates& candidates,
                             SBLossReading losses, SBReadingsBy by) {
-    std::vector<SBReading> readings{{u"left from before", 0, 0, "", "", true}};
+    std::vector<SBReading> readings{{u"left from before", 0, 0, SBLossReading::Strict, "", true}};
     EXPECT_EQ(SBReadThroughCandidates(piece, candidates, losses, by, readings), kSBNoError);
     return readings;
 }
@@ -432,14 +432,14 @@ TEST_F(CandidateReadings, MakeAPredictedReadingThroughTheHost) {
     EXPECT_EQ(made.units, u"as made") << "a reading the host made already is not made again";
 }
 
-bool SeparatesAtBlanks(fmx::unichar16 unit) {
-    return unit == u' ';
-}
+// Runs that end at blanks alone.
+constexpr SBRunBreaks kAtBlanks{{std::uint64_t{1} << u' ', 0}, false, {1, 0}};
 
 std::string Runs(const std::u16string& text, const SBRepairCandidates& candidates) {
     std::vector<SBReadableRun> runs;
     SBRunsThatMayBeRead(reinterpret_cast<const fmx::unichar16*>(text.data()),
-                        static_cast<fmx::uint32>(text.size()), candidates, SeparatesAtBlanks, runs);
+                        static_cast<fmx::uint32>(text.size()), candidates, kAtBlanks,
+                        SBRunsWanted::Every, runs);
     std::string shown;
     for (const SBReadableRun& run : runs) {
         shown += "[" + std::to_string(run.start) + "+" + std::to_string(run.length) +

@@ -401,21 +401,36 @@ TEST(SBSetsThatMayRead, ReadsNothingBeyondTheCount) {
               windows1252);
 }
 
-// The separators of the runs that TGlot_Repair judges alone (blanks, tabs and ASCII punctuation
-// but "?"), and a blank alone; the units that readings other than the sets' need.
-bool SeparatesAsRepair(fmx::unichar16 unit) {
+// Breaks of runs: every ASCII unit that `ends` holds, and U+FFFD and the units of `beyond` where
+// asked.
+SBRunBreaks BreaksOf(bool (*ends)(fmx::unichar16), bool replacement = false,
+                     SBUnitRange beyond = {1, 0}) {
+    SBRunBreaks breaks{{0, 0}, replacement, beyond};
+    for (fmx::unichar16 unit = 0; unit < 0x80; ++unit) {
+        if (ends(unit)) {
+            breaks.ascii[unit >> 6] |= std::uint64_t{1} << (unit & 63u);
+        }
+    }
+    return breaks;
+}
+
+// The breaks of the runs that TGlot_Repair judges alone (blanks, tabs and ASCII punctuation but
+// "?"), and a blank alone; the units that readings other than the sets' need.
+bool EndsAsRepair(fmx::unichar16 unit) {
     const bool punctuation = unit > u' ' && unit < 0x7F && !(unit >= u'0' && unit <= u'9') &&
                              !(unit >= u'A' && unit <= u'Z') && !(unit >= u'a' && unit <= u'z');
     return unit == u' ' || unit == u'\t' || (punctuation && unit != u'?');
 }
 
-bool SeparatesAtBlanks(fmx::unichar16 unit) {
+bool EndsAtBlanks(fmx::unichar16 unit) {
     return unit == u' ';
 }
 
-bool IsHan(fmx::unichar16 unit) {
-    return unit >= 0x4E00 && unit <= 0x9FFF;
-}
+const SBRunBreaks kAsRepair = BreaksOf(EndsAsRepair);
+const SBRunBreaks kAtBlanks = BreaksOf(EndsAtBlanks);
+// As TGlot_Repair's own: U+FFFD and the CJK ranges and surrogates end runs too.
+const SBRunBreaks kAsRepairWithCjk = BreaksOf(EndsAsRepair, true, {0x2E80, 0xDFFF});
+const SBUnitRange kHan[] = {{0x4E00, 0x9FFF}};
 
 std::string Describe(const std::vector<SBReadableRun>& runs) {
     std::string described;
@@ -430,36 +445,41 @@ TEST(SBReadableRuns, ListTheRunsThatSomeSetMayRead) {
     const std::u16string text = u"ok caf\u00C3\u00A9, \u00C3\u00A9t\u00C3? caf\u00E9s \u4E2D";
     std::vector<SBReadableRun> runs;
     SBReadableRuns(Data(text), static_cast<fmx::uint32>(text.size()), Bit("windows-1252"),
-                   SeparatesAsRepair, IsHan, runs);
+                   kAsRepair, kHan, 1, SBRunsWanted::Every, runs);
     EXPECT_EQ(Describe(runs), "[3+5 {windows-1252}][10+5 {windows-1252}][22+1 {} other]");
+    SBReadableRuns(Data(text), static_cast<fmx::uint32>(text.size()), Bit("windows-1252"),
+                   kAsRepair, kHan, 1, SBRunsWanted::First, runs);
+    EXPECT_EQ(Describe(runs), "[3+5 {windows-1252}]");
     SBReadableRuns(Data(text), static_cast<fmx::uint32>(text.size()), Bit("windows-1251"),
-                   SeparatesAsRepair, nullptr, runs);
+                   kAsRepair, nullptr, 0, SBRunsWanted::Every, runs);
     EXPECT_EQ(Describe(runs), "");
 }
 
-// The runs, found one by one: each run between separators with SBSetsThatMayRead's sets around
-// losses, listed when some set may read it or it holds a unit beyond ASCII that otherUnits takes.
+// The runs, found one by one: each run between breaks with SBSetsThatMayRead's sets around
+// losses, listed when some set may read it or it holds a unit beyond ASCII of the other ranges.
 std::vector<SBReadableRun> ReferenceRuns(const std::u16string& text, SBSetMask sets,
-                                         bool (*separates)(fmx::unichar16),
-                                         bool (*otherUnits)(fmx::unichar16)) {
+                                         const SBRunBreaks& breaks, const SBUnitRange* other,
+                                         std::size_t otherCount) {
     std::vector<SBReadableRun> runs;
     std::size_t at = 0;
     while (at < text.size()) {
-        if (separates(text[at])) {
+        if (breaks.Ends(text[at])) {
             ++at;
             continue;
         }
         std::size_t end = at;
-        bool other = false;
-        for (; end < text.size() && !separates(text[end]); ++end) {
-            other = other ||
-                    (text[end] >= kFirstHighByte && otherUnits != nullptr && otherUnits(text[end]));
+        bool holdsOther = false;
+        for (; end < text.size() && !breaks.Ends(text[end]); ++end) {
+            for (std::size_t range = 0; range < otherCount && text[end] >= kFirstHighByte;
+                 ++range) {
+                holdsOther = holdsOther || other[range].Holds(text[end]);
+            }
         }
         const SBSetMask readable =
             MayRead(text.substr(at, end - at), sets, SBLossReading::AroundLosses);
-        if (readable != 0 || other) {
+        if (readable != 0 || holdsOther) {
             runs.push_back({static_cast<fmx::uint32>(at), static_cast<fmx::uint32>(end - at),
-                            readable, other});
+                            readable, holdsOther});
         }
         at = end;
     }
@@ -486,22 +506,23 @@ TEST(SBReadableRuns, AreSBSetsThatMayReadRunByRun) {
     std::mt19937 random(11);
     const struct {
         const char* what;
-        bool (*separates)(fmx::unichar16);
-        bool (*otherUnits)(fmx::unichar16);
+        const SBRunBreaks& breaks;
+        std::size_t otherCount;
     } ways[] = {
-        {"separated as TGlot_Repair separates runs", SeparatesAsRepair, nullptr},
-        {"separated as TGlot_Repair, with Han as other units", SeparatesAsRepair, IsHan},
-        {"separated at blanks alone", SeparatesAtBlanks, IsHan},
+        {"separated as TGlot_Repair separates runs", kAsRepair, 0},
+        {"separated as TGlot_Repair, with Han as other units", kAsRepair, 1},
+        {"separated as TGlot_Repair's own, CJK and U+FFFD among the breaks", kAsRepairWithCjk, 1},
+        {"separated at blanks alone", kAtBlanks, 1},
     };
     std::vector<SBReadableRun> runs;
     for (int each = 0; each < kGeneratedTexts / 4; ++each) {
         const std::u16string text = JoinedText(maker, random);
         const SBSetMask sets = random() % 2 == 0 ? kSBEverySet : (random() & kSBEverySet);
         for (const auto& way : ways) {
-            SBReadableRuns(Data(text), static_cast<fmx::uint32>(text.size()), sets, way.separates,
-                           way.otherUnits, runs);
+            SBReadableRuns(Data(text), static_cast<fmx::uint32>(text.size()), sets, way.breaks,
+                           kHan, way.otherCount, SBRunsWanted::Every, runs);
             ASSERT_EQ(Describe(runs),
-                      Describe(ReferenceRuns(text, sets, way.separates, way.otherUnits)))
+                      Describe(ReferenceRuns(text, sets, way.breaks, kHan, way.otherCount)))
                 << way.what << ": " << Hex(text);
         }
     }
@@ -513,11 +534,11 @@ TEST(SBReadableRuns, ListARunOfAsciiThatASetMayRead) {
     const struct {
         std::u16string text;
         const char* set;
-        bool (*separates)(fmx::unichar16);
+        const SBRunBreaks& breaks;
         const char* runs;
     } rows[] = {
-        {u"ok ?12", "x-mac-hebrew", SeparatesAsRepair, "[3+3 {x-mac-hebrew}]"},
-        {u"ok [(", "x-mac-arabic", SeparatesAtBlanks, "[3+2 {x-mac-arabic}]"},
+        {u"ok ?12", "x-mac-hebrew", kAsRepair, "[3+3 {x-mac-hebrew}]"},
+        {u"ok [(", "x-mac-arabic", kAtBlanks, "[3+2 {x-mac-arabic}]"},
     };
     std::vector<SBReadableRun> runs;
     for (const auto& row : rows) {
@@ -526,7 +547,7 @@ TEST(SBReadableRuns, ListARunOfAsciiThatASetMayRead) {
         ASSERT_EQ(Names(MayRead(run, Bit(row.set), SBLossReading::AroundLosses)),
                   Names(Bit(row.set)));
         SBReadableRuns(Data(row.text), static_cast<fmx::uint32>(row.text.size()), Bit(row.set),
-                       row.separates, nullptr, runs);
+                       row.breaks, nullptr, 0, SBRunsWanted::Every, runs);
         EXPECT_EQ(Describe(runs), row.runs);
     }
 }
@@ -534,8 +555,8 @@ TEST(SBReadableRuns, ListARunOfAsciiThatASetMayRead) {
 TEST(SBReadableRuns, ClearsTheRunsOfAnEarlierText) {
     std::vector<SBReadableRun> runs{{0, 1, kSBEverySet, true}};
     const std::u16string text = u"plain text";
-    SBReadableRuns(Data(text), static_cast<fmx::uint32>(text.size()), kSBEverySet,
-                   SeparatesAsRepair, IsHan, runs);
+    SBReadableRuns(Data(text), static_cast<fmx::uint32>(text.size()), kSBEverySet, kAsRepair, kHan,
+                   1, SBRunsWanted::Every, runs);
     EXPECT_TRUE(runs.empty());
 }
 
