@@ -344,24 +344,36 @@ bool HasHostOnlyCandidate(const SBRepairCandidates& candidates) {
     return false;
 }
 
-// The characters that the set reads its high bytes as and writes back as them, in byte order,
-// with those bytes.
-void CharactersOfSet(int set, std::u16string& units, std::string& bytes) {
-    for (int at = 0; at < kSBHighByteCount; ++at) {
-        const fmx::uint16 unit = kSBHighBytesRead[set][at];
-        const unsigned char byte = static_cast<unsigned char>(kFirstHighByte + at);
-        if (unit != 0 && SBWrittenByte(unit, set) == byte) {
-            units += static_cast<char16_t>(unit);
-            bytes += static_cast<char>(byte);
+// The characters that a set reads its high bytes as and writes back as them, in byte order, with
+// those bytes.
+struct SetCharacters {
+    std::u16string units;
+    std::string bytes;
+};
+
+// Every set's characters, read from the sets' data once.
+const SetCharacters& CharactersOfSet(int set) {
+    static const std::vector<SetCharacters> sets = [] {
+        std::vector<SetCharacters> each(kSBSingleByteSetCount);
+        for (int one = 0; one < kSBSingleByteSetCount; ++one) {
+            for (int at = 0; at < kSBHighByteCount; ++at) {
+                const fmx::uint16 unit = kSBHighBytesRead[one][at];
+                const auto byte = static_cast<unsigned char>(kFirstHighByte + at);
+                if (unit != 0 && SBWrittenByte(unit, one) == byte) {
+                    each[one].units += static_cast<char16_t>(unit);
+                    each[one].bytes += static_cast<char>(byte);
+                }
+            }
         }
-    }
+        return each;
+    }();
+    return sets[set];
 }
 
 // Whether the host's own encoding writes every character of the set as the set's own byte.
 fmx::int16 WritesAsSet(int set, bool& writes) {
-    std::u16string units;
-    std::string bytes;
-    CharactersOfSet(set, units, bytes);
+    const std::u16string& units = CharactersOfSet(set).units;
+    const std::string& bytes = CharactersOfSet(set).bytes;
     fmx::TextAutoPtr text;
     text->AssignUnicodeWithLength(reinterpret_cast<const fmx::unichar16*>(units.data()),
                                   static_cast<fmx::uint32>(units.size()));
