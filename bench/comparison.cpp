@@ -2,7 +2,8 @@
 // order of subject and baseline alternates, so that neither always runs on the caches and
 // pages the other left. Each is timed in blocks of calls, as many as take about a tenth of a
 // millisecond (one call, for a call longer than that), so that reading the clock costs nothing
-// beside a short call.
+// beside a short call. An iteration's time, the one Google Benchmark shows, is the subject's
+// block; the counters (ratio, subject_us, baseline_us) are per call.
 #include "comparison.h"
 
 #include <algorithm>
@@ -70,17 +71,19 @@ void runComparison(benchmark::State& state, const Comparison& comparison) {
     const auto perBaselineCall = static_cast<double>(baselineCalls);
     bool subjectFirst = true;
     for (auto _ : state) {
-        double thisSubject = 0;
+        double subjectBlock = 0;
+        double baselineBlock = 0;
         if (subjectFirst) {
-            thisSubject = secondsOf(subject, subjectCalls, ok) / perSubjectCall;
-            baselineSeconds += secondsOf(baseline, baselineCalls, ok) / perBaselineCall;
+            subjectBlock = secondsOf(subject, subjectCalls, ok);
+            baselineBlock = secondsOf(baseline, baselineCalls, ok);
         } else {
-            baselineSeconds += secondsOf(baseline, baselineCalls, ok) / perBaselineCall;
-            thisSubject = secondsOf(subject, subjectCalls, ok) / perSubjectCall;
+            baselineBlock = secondsOf(baseline, baselineCalls, ok);
+            subjectBlock = secondsOf(subject, subjectCalls, ok);
         }
         subjectFirst = !subjectFirst;
-        subjectSeconds += thisSubject;
-        state.SetIterationTime(thisSubject);
+        subjectSeconds += subjectBlock / perSubjectCall;
+        baselineSeconds += baselineBlock / perBaselineCall;
+        state.SetIterationTime(subjectBlock);
         if (!ok) {
             state.SkipWithError("a call did not give the expected result");
             break;
