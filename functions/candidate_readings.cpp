@@ -190,11 +190,15 @@ void ReadAroundLosses(const std::u16string& piece, const std::string& bytes, SBL
     std::string& out = reading.bytes;
     out.reserve(bytes.size() + kReplacementByteCount);
     for (std::size_t at = 0; at < piece.size();) {
-        const fmx::unichar16 unit = piece[at];
-        if (!IsMarker(unit)) {
-            out += bytes[at++];
-            continue;
+        const std::size_t marker = static_cast<std::size_t>(
+            std::find_if(piece.begin() + static_cast<std::ptrdiff_t>(at), piece.end(), IsMarker) -
+            piece.begin());
+        out.append(bytes, at, marker - at);
+        at = marker;
+        if (at == piece.size()) {
+            break;
         }
+        const fmx::unichar16 unit = piece[at];
         std::size_t cut = 0;
         std::size_t orphans = 0;
         if (mode == SBLossReading::AroundLosses) {
@@ -424,26 +428,32 @@ fmx::int16 AskDefaultSet(SBRepairCandidates& candidates) {
     return kSBNoError;
 }
 
-// The units that well-formed UTF-8 reads as.
+// The units that well-formed UTF-8 reads as: never more units than bytes.
 std::u16string DecodeUtf8(const std::string& bytes) {
-    std::u16string units;
-    units.reserve(bytes.size());
+    std::u16string units(bytes.size(), u'\0');
+    std::size_t made = 0;
     for (std::size_t at = 0; at < bytes.size();) {
         const unsigned char lead = Byte(bytes, at);
-        const std::size_t length = lead < kFirstHighByte ? 1 : SequenceLength(lead);
-        fmx::uint32 point = length == 1 ? lead : lead & (0x7Fu >> length);
+        if (lead < kFirstHighByte) {
+            units[made++] = static_cast<char16_t>(lead);
+            ++at;
+            continue;
+        }
+        const std::size_t length = SequenceLength(lead);
+        fmx::uint32 point = lead & (0x7Fu >> length);
         for (std::size_t next = 1; next < length; ++next) {
             point = (point << 6) | (Byte(bytes, at + next) & 0x3Fu);
         }
         if (point >= 0x10000) {
             point -= 0x10000;
-            units += static_cast<char16_t>(0xD800 + (point >> 10));
-            units += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+            units[made++] = static_cast<char16_t>(0xD800 + (point >> 10));
+            units[made++] = static_cast<char16_t>(0xDC00 + (point & 0x3FF));
         } else {
-            units += static_cast<char16_t>(point);
+            units[made++] = static_cast<char16_t>(point);
         }
         at += length;
     }
+    units.resize(made);
     return units;
 }
 
