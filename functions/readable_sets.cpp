@@ -9,6 +9,7 @@
 // cannot write rules the set out; nothing is read beyond `count` units.
 #include "readable_sets.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -253,6 +254,10 @@ void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask se
                     SBRunsWanted wanted, std::vector<SBReadableRun>& runs) {
     runs.clear();
     const SBUnitRange* const otherEnd = other + otherCount;
+    fmx::unichar16 leastOther = 0xFFFF;
+    for (const SBUnitRange* range = other; range != otherEnd; ++range) {
+        leastOther = std::min(leastOther, range->first);
+    }
     const HighBytes highBytes(sets);
     // Only a run that may hold a byte of 0x80 or above may be read: each is found from such a
     // unit, back to the break before it and on to the break after it.
@@ -279,7 +284,7 @@ void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask se
             const fmx::unichar16 each = units[end];
             const bool marker = IsMarker(each);
             const bool isHigh = highBytes.At(each) && !marker;
-            if (isHigh && each >= kFirstHighUnit) {
+            if (isHigh && each >= kFirstHighUnit && each >= leastOther) {
                 for (const SBUnitRange* range = other; range != otherEnd && !holdsOther; ++range) {
                     holdsOther = range->Holds(each);
                 }
