@@ -691,6 +691,15 @@ bool SBHostAloneMayRead(const fmx::unichar16* units, fmx::uint32 count,
            HoldsMultiByteReading(reinterpret_cast<const char16_t*>(units), count);
 }
 
+fmx::int16 SBAskDefaultSetOnce(SBRepairCandidates& candidates) {
+    for (fmx::int16 at = 0; at < candidates.count; ++at) {
+        if (candidates.encodings[at] == kSBEncodingDefault && !candidates.defaultAsked) {
+            return AskDefaultSet(candidates);
+        }
+    }
+    return kSBNoError;
+}
+
 fmx::int16 SBMakeThroughHost(const std::u16string& piece, const SBRepairCandidates& candidates,
                              SBReading& reading, bool& same) {
     same = true;
