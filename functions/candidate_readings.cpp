@@ -428,14 +428,22 @@ fmx::int16 AskDefaultSet(SBRepairCandidates& candidates) {
     return kSBNoError;
 }
 
-// The units that well-formed UTF-8 reads as: never more units than bytes.
+// The units that well-formed UTF-8 reads as. Room for one unit a byte is reserved, so that the
+// text is never made again as it grows, and the units are made a piece at a time on the stack
+// and appended, so that only the room they fill is touched.
 std::u16string DecodeUtf8(const std::string& bytes) {
-    std::u16string units(bytes.size(), u'\0');
+    std::u16string units;
+    units.reserve(bytes.size());
+    char16_t piece[kSBPieceUnits];
     std::size_t made = 0;
     for (std::size_t at = 0; at < bytes.size();) {
+        if (made + 2 > kSBPieceUnits) {
+            units.append(piece, made);
+            made = 0;
+        }
         const unsigned char lead = Byte(bytes, at);
         if (lead < kFirstHighByte) {
-            units[made++] = static_cast<char16_t>(lead);
+            piece[made++] = static_cast<char16_t>(lead);
             ++at;
             continue;
         }
@@ -446,14 +454,14 @@ std::u16string DecodeUtf8(const std::string& bytes) {
         }
         if (point >= 0x10000) {
             point -= 0x10000;
-            units[made++] = static_cast<char16_t>(0xD800 + (point >> 10));
-            units[made++] = static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+            piece[made++] = static_cast<char16_t>(0xD800 + (point >> 10));
+            piece[made++] = static_cast<char16_t>(0xDC00 + (point & 0x3FF));
         } else {
-            units[made++] = static_cast<char16_t>(point);
+            piece[made++] = static_cast<char16_t>(point);
         }
         at += length;
     }
-    units.resize(made);
+    units.append(piece, made);
     return units;
 }
 
