@@ -472,9 +472,6 @@ std::u16string HostRead(const std::string& bytes, fmx::int16 encoding) {
     return UnitsOf(*outcome);
 }
 
-// Makes a predicted reading of the piece through the host: the bytes the host writes the piece
-// as in the encoding must be the predicted ones, and the host then reads the reading's bytes as
-// UTF-8. `same` says whether all came out as predicted.
 // What becomes of a reading's predicted bytes once the host has made it: kept while the readings
 // of a piece are being gathered (they tell one candidate's reading from another's), let go when a
 // step makes its reading, so that a long text's bytes are not held twice.
@@ -501,7 +498,9 @@ void ReadWritten(const std::u16string& piece, std::string written, Predicted pre
     reading.made = true;
 }
 
-// Has the host write the piece (held by the host as `text`) for a reading and reads it.
+// Makes a predicted reading of the piece (held by the host as `text`) through the host: the
+// bytes the host writes the piece as in the encoding must be the predicted ones, and the host
+// then reads the reading's bytes as UTF-8. `same` says whether all came out as predicted.
 fmx::int16 MakeReading(const fmx::Text& text, const std::u16string& piece, fmx::int16 encoding,
                        SBReading& reading, bool& same) {
     std::string written;
