@@ -400,12 +400,11 @@ fmx::int16 AskDefaultSet(SBRepairCandidates& candidates) {
     candidates.defaultSet = -1;
     SBSetMask asked = 0;
     auto ask = [&](int set, bool& found) -> fmx::int16 {
-        const SBSetMask bit = SBSetMask{1} << set;
         found = false;
-        if (set < 0 || (asked & bit) != 0) {
+        if (set < 0 || (asked & (SBSetMask{1} << set)) != 0) {
             return kSBNoError;
         }
-        asked |= bit;
+        asked |= SBSetMask{1} << set;
         const fmx::int16 error = WritesAsSet(set, found);
         if (found) {
             candidates.defaultSet = set;
