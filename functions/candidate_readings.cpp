@@ -374,8 +374,9 @@ const SetCharacters& CharactersOfSet(int set) {
     return sets[set];
 }
 
-// Whether the host's own encoding writes every character of the set as the set's own byte.
-fmx::int16 WritesAsSet(int set, bool& writes) {
+// How many of the set's characters the host's own encoding writes as the set's own byte, each
+// where the set has it.
+fmx::int16 CharactersWrittenAsSet(int set, std::size_t& agreeing) {
     const std::u16string& units = CharactersOfSet(set).units;
     const std::string& bytes = CharactersOfSet(set).bytes;
     fmx::TextAutoPtr text;
@@ -386,40 +387,58 @@ fmx::int16 WritesAsSet(int set, bool& writes) {
                    Room::OneByteAUnit, written)) {
         return kSBErrNoBuffer;
     }
-    writes = written == bytes;
+    agreeing = 0;
+    for (std::size_t at = 0; at < written.size() && at < bytes.size(); ++at) {
+        agreeing += written[at] == bytes[at] ? 1 : 0;
+    }
     return kSBNoError;
 }
 
-// Asks the host once which set its own encoding writes as: the first, in the candidates' order
-// and then the sets' own, whose characters the host writes all as the set's own bytes; -1 where
-// none is (a host's own encoding that writes a character as more than one byte, or as another
-// set). A host's own encoding writes its own set so, and another set only where it holds all of
-// that set's characters at the same bytes, which none of these sets does of another.
+// A host's own encoding is taken to be a set when it writes all but one in kMostDisagreeing of
+// the set's characters as the set's own bytes: a host's converter may map a few characters
+// otherwise than the set's table (the Windows builds' host does so for four of x-mac-roman's),
+// and a reading predicted from the table is made by the host before it is taken, which checks
+// every byte. No set agrees so with another's host.
+constexpr std::size_t kMostDisagreeing = 16;
+
+bool AgreesWithSet(std::size_t agreeing, int set) {
+    const std::size_t characters = CharactersOfSet(set).units.size();
+    return characters != 0 && (characters - agreeing) * kMostDisagreeing < characters;
+}
+
+// Asks the host once which set its own encoding writes as: the set, of the candidates' in their
+// order and then of the sets' own, whose characters the host writes all as the set's own bytes,
+// or else the one of which it writes the most so where that is all but a few (AgreesWithSet);
+// -1 where none is (a host's own encoding that writes a character as more than one byte, or
+// another set).
 fmx::int16 AskDefaultSet(SBRepairCandidates& candidates) {
     candidates.defaultAsked = true;
     candidates.defaultSet = -1;
     SBSetMask asked = 0;
-    auto ask = [&](int set, bool& found) -> fmx::int16 {
-        found = false;
+    std::size_t mostAgreeing = 0;
+    bool exact = false;
+    auto ask = [&](int set) -> fmx::int16 {
         if (set < 0 || (asked & (SBSetMask{1} << set)) != 0) {
             return kSBNoError;
         }
         asked |= SBSetMask{1} << set;
-        const fmx::int16 error = WritesAsSet(set, found);
-        if (found) {
+        std::size_t agreeing = 0;
+        const fmx::int16 error = CharactersWrittenAsSet(set, agreeing);
+        exact = error == kSBNoError && agreeing == CharactersOfSet(set).units.size();
+        if (error == kSBNoError && agreeing > mostAgreeing && AgreesWithSet(agreeing, set)) {
+            mostAgreeing = agreeing;
             candidates.defaultSet = set;
         }
         return error;
     };
-    bool found = false;
-    for (fmx::int16 at = 0; at < candidates.count && !found; ++at) {
-        const fmx::int16 error = ask(candidates.sets[at], found);
+    for (fmx::int16 at = 0; at < candidates.count && !exact; ++at) {
+        const fmx::int16 error = ask(candidates.sets[at]);
         if (error != kSBNoError) {
             return error;
         }
     }
-    for (int set = 0; set < kSBSingleByteSetCount && !found; ++set) {
-        const fmx::int16 error = ask(set, found);
+    for (int set = 0; set < kSBSingleByteSetCount && !exact; ++set) {
+        const fmx::int16 error = ask(set);
         if (error != kSBNoError) {
             return error;
         }
