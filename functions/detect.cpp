@@ -45,6 +45,7 @@
 #include "encoding_lists.h"
 #include "encodings.h"
 #include "hex_pairs.h"
+#include "reading_stretches.h"
 #include "results.h"
 #include "sequence_forms.h"
 #include "single_byte_sets.h"
@@ -67,7 +68,8 @@ constexpr char kFormName[] = "";
 constexpr char kFormRanked[] = "ranked";
 constexpr fmx::unichar16 kListSeparator = 0x000D;
 constexpr fmx::unichar16 kReplacementCharacter = 0xFFFD;
-constexpr unsigned char kFirstHighByte = 0x80;
+constexpr int kFirstHighByte = 0x80;
+constexpr int kByteValues = 256;
 constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 enum class Form { Name, Ranked };
@@ -115,32 +117,50 @@ bool Lists(const SBEncodingList& candidates, fmx::int16 encoding) {
     return std::find(candidates.encodings, end, encoding) != end;
 }
 
-// Which of the bytes 0x80 to 0xFF the bytes hold, noted in one pass, and listed: every
-// single-byte set is judged from them, at a cost of the bytes held and not of the bytes.
-struct HighBytes {
-    bool held[kSBHighByteCount];
-    unsigned char list[kSBHighByteCount]; // the held ones less 0x80, in order
-    int count;
+// Which byte values the bytes hold, noted in one pass and listed: every single-byte set is judged
+// from them, at a cost of the values held and not of the bytes.
+struct HeldBytes {
+    unsigned char high[kSBHighByteCount]; // the high values held, less 0x80, in order
+    int highCount;
+    unsigned char ascii[kFirstHighByte]; // the ASCII values held that some set writes otherwise
+    int asciiCount;
 };
 
-void NoteHighBytes(const unsigned char* bytes, fmx::uint32 length, HighBytes& high) {
-    std::fill(std::begin(high.held), std::end(high.held), false);
+void NoteBytes(const unsigned char* bytes, fmx::uint32 length, HeldBytes& held) {
+    bool holds[kByteValues] = {};
     for (fmx::uint32 at = 0; at < length; ++at) {
-        if (bytes[at] >= kFirstHighByte) {
-            high.held[bytes[at] - kFirstHighByte] = true;
+        holds[bytes[at]] = true;
+    }
+    held.asciiCount = 0;
+    for (int byte = 0; byte < kFirstHighByte; ++byte) {
+        if (holds[byte] && kSBDirectWriteRows[byte] != kSBAsciiWriteRow) {
+            held.ascii[held.asciiCount++] = static_cast<unsigned char>(byte);
         }
     }
-    high.count = 0;
-    for (int byte = 0; byte < kSBHighByteCount; ++byte) {
-        if (high.held[byte]) {
-            high.list[high.count++] = static_cast<unsigned char>(byte);
+    held.highCount = 0;
+    for (int byte = kFirstHighByte; byte < kByteValues; ++byte) {
+        if (holds[byte]) {
+            held.high[held.highCount++] = static_cast<unsigned char>(byte - kFirstHighByte);
         }
     }
 }
 
-bool LeavesAByteUndefined(int set, const HighBytes& high) {
-    return std::any_of(high.list, high.list + high.count,
+bool LeavesAByteUndefined(int set, const HeldBytes& held) {
+    return std::any_of(held.high, held.high + held.highCount,
                        [set](unsigned char byte) { return kSBHighBytesRead[set][byte] == 0; });
+}
+
+// Whether the set writes what it reads one of the bytes as with another byte: its reading of them
+// does not give the bytes back (x-mac-arabic and x-mac-hebrew write the ASCII blank and
+// punctuation as bytes of their own, and read those of ASCII as the same characters).
+bool WritesAByteOtherwise(int set, const HeldBytes& held) {
+    const bool high = std::any_of(held.high, held.high + held.highCount, [set](unsigned char byte) {
+        const fmx::uint16 unit = kSBHighBytesRead[set][byte];
+        return unit != 0 && SBWrittenByte(unit, set) != kFirstHighByte + byte;
+    });
+    return high || std::any_of(held.ascii, held.ascii + held.asciiCount, [set](unsigned char byte) {
+               return SBWrittenByte(byte, set) != byte;
+           });
 }
 
 bool StartsWithByteOrderMark(const unsigned char* bytes, fmx::uint32 length) {
@@ -157,10 +177,10 @@ enum class Standing {
 };
 
 Standing FirstPass(fmx::int16 encoding, const unsigned char* bytes, fmx::uint32 length,
-                   const HighBytes& high) {
+                   const HeldBytes& held) {
     const int set = SBSingleByteSetOf(encoding);
     if (set >= 0) {
-        return LeavesAByteUndefined(set, high) ? Standing::Undefined : Standing::ReadsThem;
+        return LeavesAByteUndefined(set, held) ? Standing::Undefined : Standing::ReadsThem;
     }
     if (encoding == kSBEncodingDefault || SBMayBeWellFormed(bytes, length, encoding)) {
         return Standing::AskTheHost;
@@ -172,82 +192,47 @@ Standing FirstPass(fmx::int16 encoding, const unsigned char* bytes, fmx::uint32 
 constexpr int kReadByTheHost = -1;
 
 // A candidate that reads the bytes validly: its encoding, its single-byte set (kReadByTheHost
-// when the host read it), and the cost of its reading.
+// when the host read it), whether its reading writes back as other bytes, the evidence of its
+// forms and its score, the model's cost of its reading less that evidence.
 struct Reader {
     fmx::int16 encoding;
     int set;
-    SBCost cost;
+    bool writesOtherwise;
+    SBCost evidence;
+    SBCost score;
 };
 
-// The readers of one call, in the candidates' order until they are ranked.
+// What the host read for a reader that it read, kept until the readings are scored.
+struct HostReading {
+    std::unique_ptr<fmx::unichar16[]> units;
+    fmx::uint32 count = 0;
+};
+
+// The readers of one call, in the candidates' order until they are ranked, with the host's
+// readings by reader.
 struct Readers {
     Reader readers[kSBEncodingCount];
-    fmx::int16 count;
+    HostReading readings[kSBEncodingCount];
+    fmx::int16 count = 0;
 };
 
-void AddReader(Readers& readers, fmx::int16 encoding, int set, SBCost cost) {
-    readers.readers[readers.count++] = {encoding, set, cost};
+void AddReader(Readers& readers, fmx::int16 encoding, int set, bool writesOtherwise) {
+    readers.readers[readers.count++] = {encoding, set, writesOtherwise, 0, 0};
 }
 
-// Room for the units of one reading, kept from one reading to the next.
-struct UnitRoom {
-    std::unique_ptr<fmx::unichar16[]> units;
-    fmx::uint32 size = 0;
-};
-
-bool MakeRoom(UnitRoom& room, fmx::uint32 units) {
-    if (room.units && units <= room.size) {
-        return true;
-    }
-    room.units.reset(new (std::nothrow) fmx::unichar16[std::max<fmx::uint32>(units, 1)]);
-    room.size = room.units ? units : 0;
-    return room.units != nullptr;
-}
-
-// The cost of what the host read into the text; kSBErrNoBuffer without room for its units.
-fmx::int16 CostOfText(const fmx::Text& text, UnitRoom& room, SBCost& cost) {
-    const fmx::uint32 size = text.GetSize();
-    if (!MakeRoom(room, size)) {
+// Keeps what the host read into the text as the last reader's reading; kSBErrNoBuffer without
+// room for its units.
+fmx::int16 KeepReading(const fmx::Text& text, Readers& readers) {
+    HostReading& reading = readers.readings[readers.count - 1];
+    reading.count = text.GetSize();
+    reading.units.reset(new (std::nothrow) fmx::unichar16[std::max<fmx::uint32>(reading.count, 1)]);
+    if (!reading.units) {
         return kSBErrNoBuffer;
     }
-    if (size > 0) {
-        text.GetUnicode(room.units.get(), 0, size);
+    if (reading.count > 0) {
+        text.GetUnicode(reading.units.get(), 0, reading.count);
     }
-    cost = SBTextCost(room.units.get(), size);
     return kSBNoError;
-}
-
-// How the bytes read in a single-byte set, unit by byte value: ASCII as itself, the held high
-// bytes as the set's table has them, U+FFFD where it leaves one undefined, as the host reads it.
-struct SetReading {
-    fmx::unichar16 units[2 * kSBHighByteCount];
-};
-
-void StartReadings(SetReading& reading) {
-    for (int byte = 0; byte < kFirstHighByte; ++byte) {
-        reading.units[byte] = static_cast<fmx::unichar16>(byte);
-    }
-}
-
-void ReadHeldBytesInSet(int set, const HighBytes& high, SetReading& reading) {
-    for (int at = 0; at < high.count; ++at) {
-        const fmx::uint16 unit = kSBHighBytesRead[set][high.list[at]];
-        reading.units[kFirstHighByte + high.list[at]] = unit != 0 ? unit : kReplacementCharacter;
-    }
-}
-
-void ReadBytes(const unsigned char* bytes, fmx::uint32 length, const SetReading& reading,
-               fmx::unichar16* units) {
-    for (fmx::uint32 at = 0; at < length; ++at) {
-        units[at] = reading.units[bytes[at]];
-    }
-}
-
-// Whether two single-byte sets read every one of the bytes alike, and so read them as one text.
-bool ReadAlike(int set, int other, const HighBytes& high) {
-    return std::all_of(high.list, high.list + high.count, [&](unsigned char byte) {
-        return kSBHighBytesRead[set][byte] == kSBHighBytesRead[other][byte];
-    });
 }
 
 // The host's verdict on a candidate that the first pass left to it, the text holding what it
@@ -262,19 +247,19 @@ int AskHost(fmx::Text& text, const unsigned char* bytes, fmx::uint32 length, fmx
 }
 
 // The readers among the candidates, in their order: the host asked about each candidate that
-// the first pass left to it, its reading scored at once when `score` (there is more than one
-// candidate); the single-byte sets that read every byte, and when there are no readers so far,
-// those that leave some undefined, to be scored.
-fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const HighBytes& high,
-                       const SBEncodingList& candidates, bool score, UnitRoom& room,
-                       Readers& readers) {
+// the first pass left to it, its reading kept when `keep` (it is to be scored); the single-byte
+// sets that read every byte, and when there are no readers so far, those that leave some
+// undefined.
+fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const HeldBytes& held,
+                       const SBEncodingList& candidates, bool keep, Readers& readers) {
     Standing standings[kSBEncodingCount];
     fmx::TextAutoPtr text;
     for (fmx::int16 at = 0; at < candidates.count; ++at) {
         const fmx::int16 encoding = candidates.encodings[at];
-        standings[at] = FirstPass(encoding, bytes, length, high);
+        const int set = SBSingleByteSetOf(encoding);
+        standings[at] = FirstPass(encoding, bytes, length, held);
         if (standings[at] == Standing::ReadsThem) {
-            AddReader(readers, encoding, SBSingleByteSetOf(encoding), 0);
+            AddReader(readers, encoding, set, WritesAByteOtherwise(set, held));
         }
         if (standings[at] != Standing::AskTheHost) {
             continue;
@@ -286,61 +271,129 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hig
         if (validity != kSBBytesValid) {
             continue;
         }
-        SBCost cost = 0;
-        if (score) {
-            const fmx::int16 error = CostOfText(*text, room, cost);
-            if (error != kSBNoError) {
-                return error;
-            }
+        AddReader(readers, encoding, kReadByTheHost, false);
+        if (keep && KeepReading(*text, readers) != kSBNoError) {
+            return kSBErrNoBuffer;
         }
-        AddReader(readers, encoding, kReadByTheHost, cost);
     }
     const bool noReaders = readers.count == 0;
     for (fmx::int16 at = 0; noReaders && at < candidates.count; ++at) {
         if (standings[at] == Standing::Undefined) {
             const fmx::int16 encoding = candidates.encodings[at];
-            AddReader(readers, encoding, SBSingleByteSetOf(encoding), 0);
+            AddReader(readers, encoding, SBSingleByteSetOf(encoding), false);
         }
     }
     return kSBNoError;
 }
 
-// Scores the single-byte readers' readings, made from their tables; a reading that an earlier
-// reader makes too has its cost already.
-fmx::int16 ScoreSingleByteReaders(const unsigned char* bytes, fmx::uint32 length,
-                                  const HighBytes& high, UnitRoom& room, Readers& readers) {
-    SetReading reading;
-    StartReadings(reading);
+// How a single-byte set reads every byte value: ASCII as itself, a high byte as the set's table
+// has it, U+FFFD where the table leaves it undefined, as the host reads it.
+void ReadBytesInSet(int set, SBByteReading& reading) {
+    for (int byte = 0; byte < kFirstHighByte; ++byte) {
+        reading.units[byte] = static_cast<fmx::unichar16>(byte);
+    }
+    for (int byte = 0; byte < kSBHighByteCount; ++byte) {
+        const fmx::uint16 unit = kSBHighBytesRead[set][byte];
+        reading.units[kFirstHighByte + byte] = unit != 0 ? unit : kReplacementCharacter;
+    }
+}
+
+bool SameReading(const HostReading& one, const HostReading& other) {
+    return one.count == other.count &&
+           std::equal(one.units.get(), one.units.get() + one.count, other.units.get());
+}
+
+// Scores the readers that the host read. A reading that an earlier reader read too is scored
+// once, and the evidence of the narrower forms among those that read it so stands for all of
+// them, so that they tie.
+fmx::int16 ScoreHostReadings(const unsigned char* bytes, fmx::uint32 length,
+                             const SBStretches& stretches, Readers& readers) {
+    SBStretchScoring scoring;
+    if (!SBPrepareStretchScoring(stretches, scoring)) {
+        return kSBErrNoBuffer;
+    }
+    SBCost costs[kSBEncodingCount];
+    int firstAlike[kSBEncodingCount];
+    for (fmx::int16 at = 0; at < readers.count; ++at) {
+        Reader& reader = readers.readers[at];
+        if (reader.set != kReadByTheHost) {
+            continue;
+        }
+        reader.evidence = SBFormsEvidence(bytes, length, reader.encoding);
+        firstAlike[at] = at;
+        for (fmx::int16 earlier = 0; earlier < at; ++earlier) {
+            if (readers.readers[earlier].set == kReadByTheHost &&
+                SameReading(readers.readings[earlier], readers.readings[at])) {
+                firstAlike[at] = firstAlike[earlier];
+                break;
+            }
+        }
+        Reader& first = readers.readers[firstAlike[at]];
+        first.evidence = std::max(first.evidence, reader.evidence);
+        const HostReading& reading = readers.readings[at];
+        if (firstAlike[at] == at && !SBCostOfReading(bytes, length, stretches, reading.units.get(),
+                                                     reading.count, scoring, costs[at])) {
+            return kSBErrNoBuffer;
+        }
+    }
     for (fmx::int16 at = 0; at < readers.count; ++at) {
         Reader& reader = readers.readers[at];
         if (reader.set == kReadByTheHost) {
-            continue;
+            const Reader& first = readers.readers[firstAlike[at]];
+            reader.evidence = first.evidence;
+            reader.score = costs[firstAlike[at]] - first.evidence;
         }
-        const Reader* const alike =
-            std::find_if(readers.readers, &reader, [&](const Reader& earlier) {
-                return earlier.set != kReadByTheHost && ReadAlike(reader.set, earlier.set, high);
-            });
-        if (alike != &reader) {
-            reader.cost = alike->cost;
-            continue;
-        }
-        if (!MakeRoom(room, length)) {
-            return kSBErrNoBuffer;
-        }
-        ReadHeldBytesInSet(reader.set, high, reading);
-        ReadBytes(bytes, length, reading, room.units.get());
-        reader.cost = SBTextCost(room.units.get(), length);
     }
     return kSBNoError;
 }
 
-// Ranks the readers, most plausible first, the earlier candidate on a tie; utf8 first when it
-// is preferred.
+// Scores the single-byte readers' readings, made from their tables.
+fmx::int16 ScoreSetReadings(const unsigned char* bytes, const SBStretches& stretches,
+                            Readers& readers) {
+    std::unique_ptr<SBByteReading[]> readings(new (std::nothrow)
+                                                  SBByteReading[kSBSingleByteSetCount]);
+    if (!readings) {
+        return kSBErrNoBuffer;
+    }
+    fmx::int16 of[kSBSingleByteSetCount];
+    int sets = 0;
+    for (fmx::int16 at = 0; at < readers.count; ++at) {
+        if (readers.readers[at].set != kReadByTheHost) {
+            ReadBytesInSet(readers.readers[at].set, readings[sets]);
+            of[sets++] = at;
+        }
+    }
+    SBCost costs[kSBSingleByteSetCount];
+    if (!SBCostsOfByteReadings(bytes, stretches, readings.get(), sets, costs)) {
+        return kSBErrNoBuffer;
+    }
+    for (int set = 0; set < sets; ++set) {
+        readers.readers[of[set]].score = costs[set];
+    }
+    return kSBNoError;
+}
+
+fmx::int16 ScoreReaders(const unsigned char* bytes, fmx::uint32 length, Readers& readers) {
+    SBStretches stretches;
+    if (!SBFindStretches(bytes, length, stretches)) {
+        return kSBErrNoBuffer;
+    }
+    const fmx::int16 error = ScoreHostReadings(bytes, length, stretches, readers);
+    return error != kSBNoError ? error : ScoreSetReadings(bytes, stretches, readers);
+}
+
+// Ranks the readers, most plausible first: those whose reading gives the bytes back before those
+// whose reading does not, each by score, the earlier candidate on a tie; utf8 first when it is
+// preferred.
 void Rank(bool prefersUtf8, Readers& readers) {
     Reader* const begin = readers.readers;
     Reader* const end = begin + readers.count;
-    std::stable_sort(begin, end,
-                     [](const Reader& one, const Reader& other) { return one.cost < other.cost; });
+    std::stable_sort(begin, end, [](const Reader& one, const Reader& other) {
+        if (one.writesOtherwise != other.writesOtherwise) {
+            return other.writesOtherwise;
+        }
+        return one.score < other.score;
+    });
     Reader* const utf8 = std::find_if(
         begin, end, [](const Reader& reader) { return reader.encoding == kSBEncodingUtf8; });
     if (prefersUtf8 && utf8 != end) {
@@ -353,22 +406,20 @@ void Rank(bool prefersUtf8, Readers& readers) {
 // no score.
 fmx::int16 Judge(const unsigned char* bytes, fmx::uint32 length, const SBEncodingList& candidates,
                  Form form, Readers& readers) {
-    HighBytes high;
-    NoteHighBytes(bytes, length, high);
-    if (form == Form::Name && high.count == 0 && Lists(candidates, kSBEncodingUtf8)) {
-        AddReader(readers, kSBEncodingUtf8, kReadByTheHost, 0);
+    HeldBytes held;
+    NoteBytes(bytes, length, held);
+    if (form == Form::Name && held.highCount == 0 && Lists(candidates, kSBEncodingUtf8)) {
+        AddReader(readers, kSBEncodingUtf8, kReadByTheHost, false);
         return kSBNoError;
     }
-    UnitRoom room;
-    fmx::int16 error =
-        FindReaders(bytes, length, high, candidates, candidates.count > 1, room, readers);
+    fmx::int16 error = FindReaders(bytes, length, held, candidates, candidates.count > 1, readers);
     if (error == kSBNoError && readers.count > 1) {
-        error = ScoreSingleByteReaders(bytes, length, high, room, readers);
+        error = ScoreReaders(bytes, length, readers);
     }
     if (error != kSBNoError) {
         return error;
     }
-    Rank(high.count == 0 || StartsWithByteOrderMark(bytes, length), readers);
+    Rank(held.highCount == 0 || StartsWithByteOrderMark(bytes, length), readers);
     if (form == Form::Name) {
         readers.count = std::min<fmx::int16>(readers.count, 1);
     }
@@ -428,7 +479,6 @@ fmx::int16 Detect(const fmx::DataVect& parameters, fmx::Data& result) {
         return kSBErrParameter;
     }
     Readers readers;
-    readers.count = 0;
     if (length > 0) {
         error = Judge(reinterpret_cast<const unsigned char*>(bytes.Data()), length, candidates,
                       form, readers);

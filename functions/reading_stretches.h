@@ -1,0 +1,76 @@
+// The stretches of bytes in which readings of them in different encodings can differ, for
+// TGlot_Detect: the model's costs add up over the stretches between ASCII blanks, punctuation and
+// symbols (text_model.h), which every encoding reads as themselves, so that a stretch of ASCII
+// letters and digits costs the same in every reading that keeps it and only the stretches that
+// hold a byte of 80 or above need be scored, each different one once.
+#ifndef TGLOT_FUNCTIONS_READING_STRETCHES_H
+#define TGLOT_FUNCTIONS_READING_STRETCHES_H
+
+#include "text_model.h"
+
+#include "../shell/host/fmx.h"
+
+#include <memory>
+
+// Whether the unit ends a stretch of the model's costs: an ASCII blank, tab, carriage return,
+// line feed, or a printable ASCII character that is no letter or digit.
+bool SBEndsStretch(fmx::uint32 unit);
+
+// A stretch of the bytes that holds a byte of 80 or above, bounded by bytes that end stretches or
+// by the ends of the bytes, and which of the different stretches its bytes are.
+struct SBStretch {
+    fmx::uint32 start;
+    fmx::uint32 end;
+    fmx::uint32 distinct;
+};
+
+// The bytes' stretches in order, and the different ones among them: the index of the first
+// stretch of each, and how often each occurs.
+struct SBStretches {
+    std::unique_ptr<SBStretch[]> stretches;
+    fmx::uint32 count = 0;
+    std::unique_ptr<fmx::uint32[]> firsts;
+    std::unique_ptr<fmx::uint32[]> occurrences;
+    fmx::uint32 firstCount = 0;
+    fmx::uint32 longest = 0; // the most bytes of a stretch
+};
+
+// Finds the stretches of the bytes; false when the memory for them cannot be had.
+bool SBFindStretches(const unsigned char* bytes, fmx::uint32 count, SBStretches& stretches);
+
+// What one call needs beside the stretches to score readings by them: room for a reading's cost
+// of each different stretch and for where it holds each stretch's units, and the cost of what
+// lies outside the stretches, once it is known.
+struct SBStretchScoring {
+    std::unique_ptr<SBCost[]> costs;
+    std::unique_ptr<fmx::uint32[]> starts;
+    std::unique_ptr<fmx::uint32[]> ends;
+    bool knowsOutside = false;
+    SBCost outside = 0;
+};
+
+// Room for scoring readings of the stretches; false when it cannot be had.
+bool SBPrepareStretchScoring(const SBStretches& stretches, SBStretchScoring& scoring);
+
+// The cost of a reading of the bytes that is comparable with every other one given by these
+// functions: the model's cost of the reading less that of the bytes' ASCII outside the
+// stretches. A reading that keeps that ASCII where it stands, each stretch between it read as
+// a run of units without a stretch's end, costs the sum of its stretches' costs, each different
+// stretch scored once; any other reading is scored whole. False when memory for the cost of what
+// lies outside the stretches cannot be had.
+bool SBCostOfReading(const unsigned char* bytes, fmx::uint32 count, const SBStretches& stretches,
+                     const fmx::unichar16* units, fmx::uint32 unitCount, SBStretchScoring& scoring,
+                     SBCost& cost);
+
+// How a single-byte set reads each byte value, a unit a byte.
+struct SBByteReading {
+    fmx::unichar16 units[256];
+};
+
+// The cost, comparable with SBCostOfReading's, of the bytes read through each of `sets` byte
+// readings, into costs: each different stretch is scored once for all the sets that read it
+// alike. False when room for a stretch's reading cannot be had.
+bool SBCostsOfByteReadings(const unsigned char* bytes, const SBStretches& stretches,
+                           const SBByteReading* readings, int sets, SBCost* costs);
+
+#endif // TGLOT_FUNCTIONS_READING_STRETCHES_H
