@@ -286,15 +286,12 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hel
     return kSBNoError;
 }
 
-// How a single-byte set reads every byte value: ASCII as itself, a high byte as the set's table
-// has it, U+FFFD where the table leaves it undefined, as the host reads it.
-void ReadBytesInSet(int set, SBByteReading& reading) {
-    for (int byte = 0; byte < kFirstHighByte; ++byte) {
-        reading.units[byte] = static_cast<fmx::unichar16>(byte);
-    }
-    for (int byte = 0; byte < kSBHighByteCount; ++byte) {
-        const fmx::uint16 unit = kSBHighBytesRead[set][byte];
-        reading.units[kFirstHighByte + byte] = unit != 0 ? unit : kReplacementCharacter;
+// How a single-byte set reads the high bytes held: as the set's table has them, U+FFFD where the
+// table leaves one undefined, as the host reads it.
+void ReadHeldBytesInSet(int set, const HeldBytes& held, SBByteReading& reading) {
+    for (int at = 0; at < held.highCount; ++at) {
+        const fmx::uint16 unit = kSBHighBytesRead[set][held.high[at]];
+        reading.high[held.high[at]] = unit != 0 ? unit : kReplacementCharacter;
     }
 }
 
@@ -348,8 +345,8 @@ fmx::int16 ScoreHostReadings(const unsigned char* bytes, fmx::uint32 length,
 }
 
 // Scores the single-byte readers' readings, made from their tables.
-fmx::int16 ScoreSetReadings(const unsigned char* bytes, const SBStretches& stretches,
-                            Readers& readers) {
+fmx::int16 ScoreSetReadings(const unsigned char* bytes, const HeldBytes& held,
+                            const SBStretches& stretches, Readers& readers) {
     std::unique_ptr<SBByteReading[]> readings(new (std::nothrow)
                                                   SBByteReading[kSBSingleByteSetCount]);
     if (!readings) {
@@ -359,7 +356,7 @@ fmx::int16 ScoreSetReadings(const unsigned char* bytes, const SBStretches& stret
     int sets = 0;
     for (fmx::int16 at = 0; at < readers.count; ++at) {
         if (readers.readers[at].set != kReadByTheHost) {
-            ReadBytesInSet(readers.readers[at].set, readings[sets]);
+            ReadHeldBytesInSet(readers.readers[at].set, held, readings[sets]);
             of[sets++] = at;
         }
     }
@@ -373,13 +370,14 @@ fmx::int16 ScoreSetReadings(const unsigned char* bytes, const SBStretches& stret
     return kSBNoError;
 }
 
-fmx::int16 ScoreReaders(const unsigned char* bytes, fmx::uint32 length, Readers& readers) {
+fmx::int16 ScoreReaders(const unsigned char* bytes, fmx::uint32 length, const HeldBytes& held,
+                        Readers& readers) {
     SBStretches stretches;
     if (!SBFindStretches(bytes, length, stretches)) {
         return kSBErrNoBuffer;
     }
     const fmx::int16 error = ScoreHostReadings(bytes, length, stretches, readers);
-    return error != kSBNoError ? error : ScoreSetReadings(bytes, stretches, readers);
+    return error != kSBNoError ? error : ScoreSetReadings(bytes, held, stretches, readers);
 }
 
 // Ranks the readers, most plausible first: those whose reading gives the bytes back before those
@@ -414,7 +412,7 @@ fmx::int16 Judge(const unsigned char* bytes, fmx::uint32 length, const SBEncodin
     }
     fmx::int16 error = FindReaders(bytes, length, held, candidates, candidates.count > 1, readers);
     if (error == kSBNoError && readers.count > 1) {
-        error = ScoreReaders(bytes, length, readers);
+        error = ScoreReaders(bytes, length, held, readers);
     }
     if (error != kSBNoError) {
         return error;

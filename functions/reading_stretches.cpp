@@ -202,7 +202,7 @@ bool SBFindStretches(const unsigned char* bytes, fmx::uint32 count, SBStretches&
 
 bool SBPrepareStretchScoring(const SBStretches& stretches, SBStretchScoring& scoring) {
     const fmx::uint32 room = std::max<fmx::uint32>(stretches.count, 1);
-    scoring.costs.reset(new (std::nothrow) SBCost[room]);
+    scoring.costs.reset(new (std::nothrow) SBCost[std::max<fmx::uint32>(stretches.firstCount, 1)]);
     scoring.starts.reset(new (std::nothrow) fmx::uint32[room]);
     scoring.ends.reset(new (std::nothrow) fmx::uint32[room]);
     return scoring.costs && scoring.starts && scoring.ends;
@@ -245,11 +245,18 @@ bool SBCostOfReading(const unsigned char* bytes, fmx::uint32 count, const SBStre
 
 namespace {
 
+fmx::unichar16 UnitOf(unsigned char byte, const SBByteReading& reading) {
+    return IsHigh(byte) ? reading.high[byte - kFirstHighByte] : byte;
+}
+
+// A reading of a stretch is told apart from another by its high bytes alone.
 std::uint32_t HashOfReading(const unsigned char* bytes, const SBStretch& stretch,
                             const SBByteReading& reading) {
     std::uint32_t hash = kHashBasis;
     for (fmx::uint32 at = stretch.start; at < stretch.end; ++at) {
-        hash = Mixed(hash, reading.units[bytes[at]]);
+        if (IsHigh(bytes[at])) {
+            hash = Mixed(hash, reading.high[bytes[at] - kFirstHighByte]);
+        }
     }
     return hash;
 }
@@ -257,7 +264,7 @@ std::uint32_t HashOfReading(const unsigned char* bytes, const SBStretch& stretch
 bool ReadAlike(const unsigned char* bytes, const SBStretch& stretch, const SBByteReading& one,
                const SBByteReading& other) {
     for (fmx::uint32 at = stretch.start; at < stretch.end; ++at) {
-        if (one.units[bytes[at]] != other.units[bytes[at]]) {
+        if (UnitOf(bytes[at], one) != UnitOf(bytes[at], other)) {
             return false;
         }
     }
@@ -268,7 +275,7 @@ SBCost CostOfStretch(const unsigned char* bytes, const SBStretch& stretch,
                      const SBByteReading& reading, fmx::unichar16* units) {
     const fmx::uint32 length = stretch.end - stretch.start;
     for (fmx::uint32 at = 0; at < length; ++at) {
-        units[at] = reading.units[bytes[stretch.start + at]];
+        units[at] = UnitOf(bytes[stretch.start + at], reading);
     }
     return SBTextCost(units, length);
 }

@@ -62,9 +62,10 @@ bool SBCostOfReading(const unsigned char* bytes, fmx::uint32 count, const SBStre
                      const fmx::unichar16* units, fmx::uint32 unitCount, SBStretchScoring& scoring,
                      SBCost& cost);
 
-// How a single-byte set reads each byte value, a unit a byte.
+// How a single-byte set reads the bytes of 80 and above, a unit a byte, by the byte less 80 (the
+// set reads ASCII as itself); only the entries of the bytes that the stretches hold are read.
 struct SBByteReading {
-    fmx::unichar16 units[256];
+    fmx::unichar16 high[128];
 };
 
 // The cost, comparable with SBCostOfReading's, of the bytes read through each of `sets` byte
