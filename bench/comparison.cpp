@@ -105,6 +105,11 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
         const std::string name = run.run_name.function_name;
+        if (!run.error_occurred && run.counters.count("subject_peak_over_input") != 0) {
+            peaks_[name] = {counterOf(run, "subject_peak_over_input"),
+                            counterOf(run, "baseline_peak_over_input")};
+            continue;
+        }
         if (run.error_occurred || memberships().count(name) == 0) {
             continue;
         }
@@ -123,6 +128,17 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 void SummaryReporter::PrintSummary(std::FILE* out) const {
+    PrintRatios(out);
+    if (peaks_.empty()) {
+        return;
+    }
+    std::fprintf(out, "\n%-52s %14s %14s\n", "peak memory over the input", "subject", "baseline");
+    for (const auto& [name, peak] : peaks_) {
+        std::fprintf(out, "%-52s %14.2f %14.2f\n", name.c_str(), peak.subject, peak.baseline);
+    }
+}
+
+void SummaryReporter::PrintRatios(std::FILE* out) const {
     if (results_.empty()) {
         return;
     }

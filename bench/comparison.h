@@ -39,10 +39,19 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
     // The table of ratios (median, minimum, maximum) and each series' growth of the time per
-    // byte from its smallest to its largest size, subject over baseline.
+    // byte from its smallest to its largest size, subject over baseline; then the peak memory
+    // of the calls measured so.
     void PrintSummary(std::FILE* out) const;
 
 private:
+    void PrintRatios(std::FILE* out) const;
+
+    // The peak memory of a call (peak_memory.h), subject and baseline, over the input.
+    struct Peak {
+        double subject = 0, baseline = 0;
+    };
+    std::map<std::string, Peak> peaks_; // by benchmark name
+
     struct Result {
         double ratioMedian = 0, ratioMin = 0, ratioMax = 0;
         double subjectMicroseconds = 0, baselineMicroseconds = 0;

@@ -200,24 +200,47 @@ long DirectCheck(const std::u16string& text, DirectConverter& encoding) {
     return differs == common && units == text.size() ? 0 : static_cast<long>(differs + 1);
 }
 
-long DirectMinimalRepair(const std::u16string& text, DirectConverter& windows1252,
-                         DirectConverter& utf8) {
-    const std::size_t size = byteBufferSize(text.size());
+namespace {
+
+// One step of the direct minimal repair on `count` units: the repaired units, or none when the
+// step does not pass.
+std::unique_ptr<char16_t[]> MinimalStep(const char16_t* text, std::size_t count,
+                                        DirectConverter& windows1252, DirectConverter& utf8,
+                                        std::size_t& repaired) {
+    const std::size_t size = byteBufferSize(count);
     auto bytes = NewBuffer<char>(size);
-    const std::size_t count = windows1252.write(text.data(), text.size(), bytes.get(), size);
+    const std::size_t written = windows1252.write(text, count, bytes.get(), size);
     std::size_t units = 0;
-    const auto back = readAll(windows1252, bytes.get(), count, units);
+    const auto back = readAll(windows1252, bytes.get(), written, units);
     const auto* unsignedBytes = reinterpret_cast<const unsigned char*>(bytes.get());
-    const bool passes = units == text.size() && std::equal(text.begin(), text.end(), back.get()) &&
-                        std::any_of(unsignedBytes, unsignedBytes + count,
+    const bool passes = units == count && std::equal(text, text + count, back.get()) &&
+                        std::any_of(unsignedBytes, unsignedBytes + written,
                                     [](unsigned char b) { return b >= 0x80; }) &&
-                        isUtf8(unsignedBytes, count);
+                        isUtf8(unsignedBytes, written);
     if (!passes) {
-        return static_cast<long>(text.size());
+        return nullptr;
     }
-    std::size_t repaired = 0;
-    const auto result = readAll(utf8, bytes.get(), count, repaired);
-    return static_cast<long>(repaired);
+    return readAll(utf8, bytes.get(), written, repaired);
+}
+
+} // namespace
+
+long DirectMinimalRepair(const std::u16string& text, DirectConverter& windows1252,
+                         DirectConverter& utf8, int mostSteps) {
+    std::unique_ptr<char16_t[]> current;
+    const char16_t* units = text.data();
+    std::size_t count = text.size();
+    for (int step = 0; step < mostSteps; ++step) {
+        std::size_t repaired = 0;
+        auto next = MinimalStep(units, count, windows1252, utf8, repaired);
+        if (!next) {
+            break;
+        }
+        current = std::move(next);
+        units = current.get();
+        count = repaired;
+    }
+    return static_cast<long>(count);
 }
 
 } // namespace tglot_bench

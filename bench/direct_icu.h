@@ -67,13 +67,13 @@ long DirectFromBytes(const std::u16string& hex, DirectConverter& encoding, bool 
 // of the first unit that does not, counted from 1.
 long DirectCheck(const std::u16string& text, DirectConverter& encoding);
 
-// TGlot_Repair's baseline, the direct minimal repair: one candidate (windows-1252) and one step,
-// with no judgement of plausibility. The text written in windows-1252 into a buffer of 4 n + 1
-// bytes, read back and compared; when it came back, its bytes hold one of 0x80 or above and are
-// valid UTF-8 (a plain scan), the bytes read as UTF-8; otherwise the text as it was. The length
-// of the result.
+// TGlot_Repair's baseline, the direct minimal repair: one candidate (windows-1252) and up to
+// `mostSteps` steps, with no judgement of plausibility. A step writes the text in windows-1252
+// into a buffer of 4 n + 1 bytes, reads it back and compares; when it came back, its bytes hold
+// one of 0x80 or above and are valid UTF-8 (a plain scan), the bytes read as UTF-8 are the next
+// text; otherwise the steps end. The length of the result.
 long DirectMinimalRepair(const std::u16string& text, DirectConverter& windows1252,
-                         DirectConverter& utf8);
+                         DirectConverter& utf8, int mostSteps = 1);
 
 } // namespace tglot_bench
 

@@ -13,6 +13,7 @@
 #include "comparison.h"
 #include "direct_icu.h"
 #include "hostsim/fmwrapper/hostsim.h"
+#include "peak_memory.h"
 #include "plugin_calls.h"
 #include "texts.h"
 
@@ -182,64 +183,147 @@ void registerOverCheck(const char* name, std::function<std::optional<Call>(std::
                                      workOf(std::move(make)), workOf(CheckBaseline)});
 }
 
-// The direct minimal repair of the same text (direct_icu.h), which must give a result of the
-// expected length; converters opened once for the comparison.
+// The direct minimal repair of the same text (direct_icu.h: windows-1252 alone, up to eight
+// steps, no judgement), which must give a result of the expected length; converters opened once
+// for the comparison.
 constexpr const char* kWindows1252Icu = "ibm-5348_P100-1997";
 constexpr const char* kUtf8Icu = "UTF-8";
+constexpr int kDirectSteps = 8;
 
 Work DirectRepairOf(std::u16string text, long expectedUnits) {
     auto windows1252 = std::make_shared<tglot_bench::DirectConverter>(kWindows1252Icu);
     auto utf8 = std::make_shared<tglot_bench::DirectConverter>(kUtf8Icu);
     return [text = std::move(text), expectedUnits, windows1252, utf8] {
-        return tglot_bench::DirectMinimalRepair(text, *windows1252, *utf8) == expectedUnits;
+        return tglot_bench::DirectMinimalRepair(text, *windows1252, *utf8, kDirectSteps) ==
+               expectedUnits;
     };
 }
 
-// A field of kFieldUnits units, clean or mis-read once through windows-1252, as a form or an
-// import hands them over one at a time.
+// A field of kFieldUnits units, clean or mis-read through windows-1252, as a form or an import
+// hands them over one at a time.
 constexpr std::size_t kFieldUnits = 16;
+constexpr std::size_t kOneMiBUnits = tglot_bench::UnitsIn(tglot_bench::kMiB);
 
 std::u16string CleanField() {
     return std::u16string(kCleanSentence, kFieldUnits);
 }
 
-std::u16string CleanText() {
-    return Repeated(kCleanSentence, kComparedUnits);
-}
-
 // A text and its repair, made when the comparison starts, with the plug-in loaded.
 using MakeTexts = std::function<std::pair<std::u16string, std::u16string>()>;
 
+// The clean sentence repeated to fill `units`, and its mis-read through `layers` layers of
+// windows-1252, each repeated as often: the text to repair and the repair it must give.
+MakeTexts Layered(std::size_t units, int layers) {
+    return [units, layers] {
+        const std::u16string layer = MisRead(kCleanSentence, u"windows-1252", layers);
+        const std::size_t times = Repeated(layer, units).size() / layer.size();
+        return std::make_pair(Repeated(layer, layer.size() * times),
+                              Repeated(kCleanSentence, (sizeof kCleanSentence / 2 - 1) * times));
+    };
+}
+
+MakeTexts Field(int layers) {
+    return [layers] {
+        return std::make_pair(MisRead(CleanField(), u"windows-1252", layers), CleanField());
+    };
+}
+
+Work RepairOf(const MakeTexts& make, const std::u16string& encodings = {}) {
+    auto texts = make();
+    std::vector<hostsim::Value> parameters{Text(texts.first)};
+    if (!encodings.empty()) {
+        parameters.push_back(Text(encodings));
+    }
+    return Call{u"TGlot_Repair", std::move(parameters), Text(texts.second)}.work();
+}
+
+Work DirectOf(const MakeTexts& make) {
+    auto texts = make();
+    const auto expected = static_cast<long>(texts.second.size());
+    return DirectRepairOf(std::move(texts.first), expected);
+}
+
 void registerOverDirect(const char* name, std::size_t units, MakeTexts make) {
-    tglot_bench::RegisterComparison(
-        {name, "", static_cast<std::int64_t>(2 * units),
-         [make] {
-             auto texts = make();
-             return Call{u"TGlot_Repair", {Text(texts.first)}, Text(texts.second)}.work();
-         },
-         [make] {
-             auto texts = make();
-             const auto expected = static_cast<long>(texts.second.size());
-             return DirectRepairOf(std::move(texts.first), expected);
-         }});
+    tglot_bench::RegisterComparison({name, "", static_cast<std::int64_t>(2 * units),
+                                     [make] { return RepairOf(make); },
+                                     [make] { return DirectOf(make); }});
+}
+
+// The mis-read sentence with one byte lost in every word that holds a mis-read, as a program
+// that met bytes it could not read leaves it: each such word's last mis-read pair cut to its
+// first character and a U+FFFD. Its repair reads each broken sequence as the U+FFFD alone.
+MakeTexts WithLosses(std::size_t units) {
+    return [units] {
+        const std::u16string layer = MisRead(kCleanSentence, u"windows-1252", 1);
+        std::u16string damaged;
+        for (std::size_t at = 0; at < layer.size(); ++at) {
+            const bool pairStart = layer[at] == u'\u00C3' && at + 1 < layer.size();
+            const bool wordEnds = at + 2 >= layer.size() || layer[at + 2] == u' ';
+            damaged += layer[at];
+            if (pairStart && wordEnds) {
+                damaged += u'\uFFFD';
+                ++at;
+            }
+        }
+        const hostsim::Outcome repaired = hostsim::callFunction(u"TGlot_Repair", {Text(damaged)});
+        const std::size_t times = Repeated(damaged, units).size() / damaged.size();
+        return std::make_pair(Repeated(damaged, damaged.size() * times),
+                              Repeated(repaired.value.text, repaired.value.text.size() * times));
+    };
+}
+
+// Every name of the host's numbering but the default candidates', one a line: a list of
+// candidates that the clean text must not pay round trips for.
+std::u16string OtherNames() {
+    std::u16string names;
+    for (const char16_t* name : {u"x-mac-japanese", u"euc-jp",
+                                 u"x-mac-korean",   u"euc-kr",
+                                 u"johab",          u"x-mac-chinesetrad",
+                                 u"big5",           u"x-mac-chinesesimp",
+                                 u"gb2312",         u"iso-8859-5",
+                                 u"iso-8859-2",     u"x-mac-turkish",
+                                 u"iso-8859-3",     u"iso-8859-9",
+                                 u"iso-8859-4",     u"x-mac-arabic",
+                                 u"windows-1256",   u"iso-8859-6",
+                                 u"x-mac-greek",    u"iso-8859-7",
+                                 u"x-mac-hebrew",   u"windows-1255",
+                                 u"iso-8859-8",     u"iso-8859-15"}) {
+        names += std::u16string(name) + u"\r";
+    }
+    return names;
 }
 
 void registerOverDirectCases() {
-    registerOverDirect("Repair/clean-over-direct/16MiB", kComparedUnits, [] {
-        const std::u16string clean = CleanText();
-        return std::make_pair(clean, clean);
-    });
-    registerOverDirect("Repair/field-16-units-over-direct", kFieldUnits,
-                       [] { return std::make_pair(CleanField(), CleanField()); });
-    registerOverDirect("Repair/misread-field-over-direct", kFieldUnits, [] {
-        return std::make_pair(MisRead(CleanField(), u"windows-1252", 1), CleanField());
-    });
-    registerOverDirect("Repair/one-layer-over-direct/16MiB", kComparedUnits, [] {
-        const std::u16string layer = MisRead(kCleanSentence, u"windows-1252", 1);
-        const std::size_t times = Repeated(layer, kComparedUnits).size() / layer.size();
-        return std::make_pair(Repeated(layer, layer.size() * times),
-                              Repeated(kCleanSentence, (sizeof kCleanSentence / 2 - 1) * times));
-    });
+    for (const auto& [size, units] :
+         {std::make_pair("1MiB", kOneMiBUnits), std::make_pair("16MiB", kComparedUnits)}) {
+        registerOverDirect(("Repair/clean-over-direct/" + std::string(size)).c_str(), units,
+                           Layered(units, 0));
+        registerOverDirect(("Repair/one-layer-over-direct/" + std::string(size)).c_str(), units,
+                           Layered(units, 1));
+        registerOverDirect(("Repair/three-layers-over-direct/" + std::string(size)).c_str(), units,
+                           Layered(units, 3));
+    }
+    registerOverDirect("Repair/field-16-units-over-direct", kFieldUnits, Field(0));
+    registerOverDirect("Repair/misread-field-over-direct", kFieldUnits, Field(1));
+    registerOverDirect("Repair/three-layer-field-over-direct", kFieldUnits, Field(3));
+    // Many short runs between losses, over the one-layer text of the same size.
+    tglot_bench::RegisterComparison({"Repair/lost-bytes-over-one-layer/1MiB", "",
+                                     static_cast<std::int64_t>(2 * kOneMiBUnits),
+                                     [] { return RepairOf(WithLosses(kOneMiBUnits)); },
+                                     [] { return RepairOf(Layered(kOneMiBUnits, 1)); }});
+    // Candidates named that are none of the defaults, over the default list, on clean text.
+    tglot_bench::RegisterComparison(
+        {"Repair/clean-other-names-over-default-list/16MiB", "",
+         static_cast<std::int64_t>(2 * kComparedUnits),
+         [] { return RepairOf(Layered(kComparedUnits, 0), OtherNames()); },
+         [] { return RepairOf(Layered(kComparedUnits, 0)); }});
+    for (const auto& [name, layers] : {std::make_pair("clean", 0), std::make_pair("one-layer", 1),
+                                       std::make_pair("three-layers", 3)}) {
+        const MakeTexts make = Layered(kComparedUnits, layers);
+        tglot_bench::RegisterPeakMemory(
+            std::string("Repair/") + name + "-over-direct/16MiB", 2 * kComparedUnits,
+            [make] { return RepairOf(make); }, [make] { return DirectOf(make); });
+    }
 }
 
 const bool kRegistered = [] {

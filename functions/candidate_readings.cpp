@@ -23,6 +23,7 @@ namespace {
 
 constexpr fmx::unichar16 kReplacement = 0xFFFD;
 constexpr fmx::unichar16 kQuestionMark = u'?';
+constexpr fmx::unichar16 kNull = 0x0000;
 constexpr char kQuestionByte = '?';
 const char kReplacementBytes[] = "\xEF\xBF\xBD";
 constexpr std::size_t kReplacementByteCount = 3;
@@ -152,6 +153,9 @@ bool PredictedBytes(const std::u16string& piece, int set, std::string& bytes) {
     bytes.resize(piece.size());
     for (std::size_t at = 0; at < piece.size(); ++at) {
         const char16_t unit = piece[at];
+        if (unit == kNull) {
+            return false; // no set writes it so that it comes back
+        }
         if (unit < kFirstHighByte && kSBDirectWriteRows[unit] == kSBAsciiWriteRow) {
             bytes[at] = static_cast<char>(unit);
             continue;
@@ -286,19 +290,17 @@ bool ComesBack(const fmx::Text& text, const std::string& bytes, fmx::int16 encod
 // Code units of the scripts that a multi-byte set reads UTF-8's bytes as: CJK's radicals,
 // symbols, Kana, Hangul's letters, unified and compatibility ideographs, Hangul syllables, the
 // half-width and full-width forms.
-struct UnitRange {
-    fmx::unichar16 first;
-    fmx::unichar16 last;
-};
-constexpr UnitRange kMultiByteReadings[] = {
+constexpr SBUnitRange kMultiByteReadings[] = {
     {0x2E80, 0x9FFF}, {0xAC00, 0xD7AF}, {0xF900, 0xFAFF}, {0xFF00, 0xFFEF}};
+constexpr std::size_t kMultiByteReadingRanges =
+    sizeof kMultiByteReadings / sizeof *kMultiByteReadings;
 
 bool IsMultiByteReadingUnit(fmx::unichar16 unit) {
     if (unit < kMultiByteReadings[0].first) {
         return false;
     }
-    for (const UnitRange& range : kMultiByteReadings) {
-        if (unit >= range.first && unit <= range.last) {
+    for (const SBUnitRange& range : kMultiByteReadings) {
+        if (range.Holds(unit)) {
             return true;
         }
     }
@@ -306,7 +308,15 @@ bool IsMultiByteReadingUnit(fmx::unichar16 unit) {
 }
 
 bool HoldsMultiByteReading(const char16_t* units, std::size_t count) {
-    return std::any_of(units, units + count, IsMultiByteReadingUnit);
+    const auto* const each = reinterpret_cast<const fmx::unichar16*>(units);
+    const auto end = static_cast<fmx::uint32>(count);
+    for (fmx::uint32 at = SBNextHighUnit(each, 0, end); at < end;
+         at = SBNextHighUnit(each, at + 1, end)) {
+        if (IsMultiByteReadingUnit(each[at])) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The sets that the candidates' readings are tried in: each known set, every set for "default"
@@ -334,32 +344,36 @@ bool HasHostOnlyCandidate(const SBRepairCandidates& candidates) {
     return false;
 }
 
-// The characters that the set reads its high bytes as and writes back as them, in byte order,
-// with those bytes.
-void CharactersOfSet(int set, std::u16string& units, std::string& bytes) {
-    for (int at = 0; at < kSBHighByteCount; ++at) {
-        const fmx::uint16 unit = kSBHighBytesRead[set][at];
-        const unsigned char byte = static_cast<unsigned char>(kFirstHighByte + at);
-        if (unit != 0 && SBWrittenByte(unit, set) == byte) {
-            units += static_cast<char16_t>(unit);
-            bytes += static_cast<char>(byte);
-        }
-    }
-}
-
-// Asks the host once which set its own encoding writes as: the host writes every set's
-// characters in it, and the set whose characters all come out as its own bytes is the one, the
-// one with the most characters where a smaller set is written as a part of it. -1 where none is
-// (a host's own encoding that writes a character as more than one byte, or as another set).
-fmx::int16 AskDefaultSet(SBRepairCandidates& candidates) {
+// The characters that a set reads its high bytes as and writes back as them, in byte order, with
+// those bytes.
+struct SetCharacters {
     std::u16string units;
     std::string bytes;
-    std::size_t starts[kSBSingleByteSetCount + 1];
-    for (int set = 0; set < kSBSingleByteSetCount; ++set) {
-        starts[set] = units.size();
-        CharactersOfSet(set, units, bytes);
-    }
-    starts[kSBSingleByteSetCount] = units.size();
+};
+
+// Every set's characters, read from the sets' data once.
+const SetCharacters& CharactersOfSet(int set) {
+    static const std::vector<SetCharacters> sets = [] {
+        std::vector<SetCharacters> each(kSBSingleByteSetCount);
+        for (int one = 0; one < kSBSingleByteSetCount; ++one) {
+            for (int at = 0; at < kSBHighByteCount; ++at) {
+                const fmx::uint16 unit = kSBHighBytesRead[one][at];
+                const auto byte = static_cast<unsigned char>(kFirstHighByte + at);
+                if (unit != 0 && SBWrittenByte(unit, one) == byte) {
+                    each[one].units += static_cast<char16_t>(unit);
+                    each[one].bytes += static_cast<char>(byte);
+                }
+            }
+        }
+        return each;
+    }();
+    return sets[set];
+}
+
+// Whether the host's own encoding writes every character of the set as the set's own byte.
+fmx::int16 WritesAsSet(int set, bool& writes) {
+    const std::u16string& units = CharactersOfSet(set).units;
+    const std::string& bytes = CharactersOfSet(set).bytes;
     fmx::TextAutoPtr text;
     text->AssignUnicodeWithLength(reinterpret_cast<const fmx::unichar16*>(units.data()),
                                   static_cast<fmx::uint32>(units.size()));
@@ -368,17 +382,43 @@ fmx::int16 AskDefaultSet(SBRepairCandidates& candidates) {
                    Room::OneByteAUnit, written)) {
         return kSBErrNoBuffer;
     }
+    writes = written == bytes;
+    return kSBNoError;
+}
+
+// Asks the host once which set its own encoding writes as: the first, in the candidates' order
+// and then the sets' own, whose characters the host writes all as the set's own bytes; -1 where
+// none is (a host's own encoding that writes a character as more than one byte, or as another
+// set). A host's own encoding writes its own set so, and another set only where it holds all of
+// that set's characters at the same bytes, which none of these sets does of another.
+fmx::int16 AskDefaultSet(SBRepairCandidates& candidates) {
     candidates.defaultAsked = true;
     candidates.defaultSet = -1;
-    if (written.size() != bytes.size()) {
-        return kSBNoError;
-    }
-    std::size_t most = 0;
-    for (int set = 0; set < kSBSingleByteSetCount; ++set) {
-        const std::size_t count = starts[set + 1] - starts[set];
-        if (count > most && written.compare(starts[set], count, bytes, starts[set], count) == 0) {
-            most = count;
+    SBSetMask asked = 0;
+    auto ask = [&](int set, bool& found) -> fmx::int16 {
+        const SBSetMask bit = SBSetMask{1} << set;
+        found = false;
+        if (set < 0 || (asked & bit) != 0) {
+            return kSBNoError;
+        }
+        asked |= bit;
+        const fmx::int16 error = WritesAsSet(set, found);
+        if (found) {
             candidates.defaultSet = set;
+        }
+        return error;
+    };
+    bool found = false;
+    for (fmx::int16 at = 0; at < candidates.count && !found; ++at) {
+        const fmx::int16 error = ask(candidates.sets[at], found);
+        if (error != kSBNoError) {
+            return error;
+        }
+    }
+    for (int set = 0; set < kSBSingleByteSetCount && !found; ++set) {
+        const fmx::int16 error = ask(set, found);
+        if (error != kSBNoError) {
+            return error;
         }
     }
     return kSBNoError;
@@ -428,7 +468,11 @@ fmx::int16 MakeReading(const fmx::Text& text, const std::u16string& piece, fmx::
     if (!WritesAsPredicted(piece, written, reading.written)) {
         return kSBNoError; // the host's set is not the one the data describes: it decides
     }
-    std::u16string units = HostRead(reading.read, kSBEncodingUtf8);
+    written.clear();
+    written.shrink_to_fit();
+    LossReading read;
+    ReadAroundLosses(piece, reading.written, reading.losses, read);
+    std::u16string units = HostRead(read.bytes, kSBEncodingUtf8);
     same = units == reading.units;
     reading.units = std::move(units);
     reading.made = true;
@@ -539,8 +583,9 @@ private:
             unread_.push_back(predicted);
             return kSBNoError;
         }
-        SBReading made{DecodeUtf8(reading.bytes), at,   reading.cost, predicted,
-                       std::move(reading.bytes),  false};
+        SBReading made{DecodeUtf8(reading.bytes), at, reading.cost, losses_, predicted, false};
+        reading.bytes.clear();
+        reading.bytes.shrink_to_fit();
         if (made.units == piece_) {
             unread_.push_back(predicted);
             return kSBNoError;
@@ -572,7 +617,7 @@ private:
         }
         std::u16string units = HostRead(written, kSBEncodingUtf8);
         if (units != piece_) {
-            readings_.push_back({std::move(units), at, 0, written, written, true});
+            readings_.push_back({std::move(units), at, 0, losses_, std::move(written), true});
         } else {
             unread_.push_back(std::move(written));
         }
@@ -608,10 +653,16 @@ void SBStartCandidates(SBRepairCandidates& candidates) {
 }
 
 void SBRunsThatMayBeRead(const fmx::unichar16* units, fmx::uint32 count,
-                         const SBRepairCandidates& candidates, bool (*separates)(fmx::unichar16),
-                         std::vector<SBReadableRun>& runs) {
-    SBReadableRuns(units, count, CandidateSets(candidates), separates,
-                   HasHostOnlyCandidate(candidates) ? IsMultiByteReadingUnit : nullptr, runs);
+                         const SBRepairCandidates& candidates, const SBRunBreaks& breaks,
+                         SBRunsWanted wanted, std::vector<SBReadableRun>& runs) {
+    SBReadableRuns(units, count, CandidateSets(candidates), breaks, kMultiByteReadings,
+                   HasHostOnlyCandidate(candidates) ? kMultiByteReadingRanges : 0, wanted, runs);
+}
+
+bool SBHostAloneMayRead(const fmx::unichar16* units, fmx::uint32 count,
+                        const SBRepairCandidates& candidates) {
+    return HasHostOnlyCandidate(candidates) &&
+           HoldsMultiByteReading(reinterpret_cast<const char16_t*>(units), count);
 }
 
 fmx::int16 SBMakeThroughHost(const std::u16string& piece, const SBRepairCandidates& candidates,

@@ -33,16 +33,16 @@ struct SBRepairCandidates {
 void SBStartCandidates(SBRepairCandidates& candidates);
 
 // One reading of a piece: its units, the candidate (by its place in the list) that it is read
-// through, and what the losses it was read around cost. A reading of a set the plug-in knows is
-// first made by the plug-in from the set's data, its bytes (`written`, the set's for the piece,
-// and `read`, those read as UTF-8) kept, until the host makes it (SBMakeThroughHost); one that
-// only the host knows is the host's (`made`).
+// through, how its losses were taken and what those it was read around cost. A reading of a set
+// the plug-in knows is first made by the plug-in from the set's data, the set's bytes for the
+// piece (`written`) kept, until the host makes it (SBMakeThroughHost); one that only the host
+// knows is the host's (`made`).
 struct SBReading {
     std::u16string units;
     fmx::int16 candidate;
     SBCost lossCost;
+    SBLossReading losses;
     std::string written;
-    std::string read;
     bool made;
 };
 
@@ -66,12 +66,18 @@ fmx::int16 SBReadThroughCandidates(const std::u16string& piece, SBRepairCandidat
                                    SBLossReading losses, SBReadingsBy by,
                                    std::vector<SBReading>& readings);
 
-// The runs of the `count` units between units that `separates` holds that some candidate may
-// read (SBReadThroughCandidates): a set that SBSetsThatMayRead leaves in, or a candidate that
-// only the host knows where the run holds what it reads. One pass, no host call.
+// The runs of the `count` units between breaks that some candidate may read
+// (SBReadThroughCandidates), every one or the first (SBReadableRuns): a set that SBSetsThatMayRead
+// leaves in, or a candidate that only the host knows where the run holds what it reads. One pass,
+// no host call.
 void SBRunsThatMayBeRead(const fmx::unichar16* units, fmx::uint32 count,
-                         const SBRepairCandidates& candidates, bool (*separates)(fmx::unichar16),
-                         std::vector<SBReadableRun>& runs);
+                         const SBRepairCandidates& candidates, const SBRunBreaks& breaks,
+                         SBRunsWanted wanted, std::vector<SBReadableRun>& runs);
+
+// Whether a candidate that only the host knows may read some piece of the `count` units: there
+// is such a candidate, and the units hold what it reads. One pass at most, no host call.
+bool SBHostAloneMayRead(const fmx::unichar16* units, fmx::uint32 count,
+                        const SBRepairCandidates& candidates);
 
 // Makes the reading of the piece through the host, as it was predicted: the host writes the
 // piece in the candidate and reads the bytes as UTF-8. `same` says whether the host wrote the

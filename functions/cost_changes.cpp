@@ -16,12 +16,32 @@ constexpr std::size_t kMostKept = 16384;
 
 // An ASCII blank, punctuation or symbol: a printable ASCII character, or blank, tab, carriage
 // return or line feed, that is no letter or digit.
-bool IsStretchEnd(char16_t unit) {
+constexpr bool IsAsciiStretchEnd(char16_t unit) {
     const bool blank = unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
     const bool printable = unit > u' ' && unit < 0x7F;
     const bool alphanumeric = (unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'Z') ||
                               (unit >= u'a' && unit <= u'z');
     return blank || (printable && !alphanumeric);
+}
+
+constexpr char16_t kFirstHighUnit = 0x80;
+
+struct StretchEnds {
+    bool ends[kFirstHighUnit];
+};
+
+constexpr StretchEnds MakeStretchEnds() {
+    StretchEnds table{};
+    for (char16_t unit = 0; unit < kFirstHighUnit; ++unit) {
+        table.ends[unit] = IsAsciiStretchEnd(unit);
+    }
+    return table;
+}
+
+constexpr StretchEnds kStretchEnds = MakeStretchEnds();
+
+bool IsStretchEnd(char16_t unit) {
+    return unit < kFirstHighUnit && kStretchEnds.ends[unit];
 }
 
 std::size_t StretchEnd(const std::u16string& text, std::size_t at) {
@@ -52,10 +72,9 @@ void ScoreWhole(const std::u16string& before, const std::u16string& after, SBCha
 } // namespace
 
 const SBStretchCosts::Scored& SBStretchCosts::Of(const fmx::unichar16* units, fmx::uint32 count) {
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(units), count);
     const bool keep = count <= kLongestKept;
-    std::u16string key;
     if (keep) {
-        key.assign(reinterpret_cast<const char16_t*>(units), count);
         const auto found = kept_.find(key);
         if (found != kept_.end()) {
             return found->second;
@@ -65,7 +84,8 @@ const SBStretchCosts::Scored& SBStretchCosts::Of(const fmx::unichar16* units, fm
     scored.cost = SBTextCost(units, count);
     SBProfileRefusals(units, count, scored.profile);
     if (keep && kept_.size() < kMostKept) {
-        return kept_.emplace(std::move(key), scored).first->second;
+        units_.emplace_back(key);
+        return kept_.emplace(units_.back(), scored).first->second;
     }
     last_ = scored;
     return last_;

@@ -1,6 +1,6 @@
 // What a step from a text to another reading of it changes: the model's cost and the counts of
 // what the refusals look at, over the stretches that differ alone. Both texts are cut at their
-// ASCII characters that are no letters or digits, which every single-byte reading keeps in
+// ASCII blanks, punctuation and symbols, which every single-byte reading keeps in
 // place and the model's costs do not look across (text_model.h), and the stretches between are
 // compared one by one; where the texts do not line up so (a multi-byte reading can make ASCII of
 // a trail byte), they are compared whole. Stretches seen before in the call are not scored again.
@@ -12,7 +12,9 @@
 
 #include "../shell/host/fmx.h"
 
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // The costs and refusal counts of the stretches one call has scored, by their units.
@@ -27,7 +29,9 @@ public:
     const Scored& Of(const fmx::unichar16* units, fmx::uint32 count);
 
 private:
-    std::unordered_map<std::u16string, Scored> kept_;
+    // The kept stretches' units, which the map's keys view; a deque keeps them in place.
+    std::deque<std::u16string> units_;
+    std::unordered_map<std::u16string_view, Scored> kept_;
     Scored last_{};
 };
 

@@ -103,7 +103,7 @@ void SBProfileRefusals(const fmx::unichar16* units, fmx::uint32 count, SBRefusal
 }
 
 bool SBIsRefusedOutcome(const SBRefusalProfile& input, const SBRefusalProfile& outcome) {
-    if (outcome.mixedWords > 0 && outcome.mixedWords >= input.mixedWords) {
+    if (outcome.mixedWords > input.mixedWords) {
         return true;
     }
     return outcome.strangers > input.strangers || outcome.privateUse > input.privateUse ||
@@ -111,25 +111,23 @@ bool SBIsRefusedOutcome(const SBRefusalProfile& input, const SBRefusalProfile& o
 }
 
 bool SBIsShortWordOfOneScript(const fmx::unichar16* units, fmx::uint32 count) {
-    fmx::uint32 parts = 0;
     fmx::uint32 letters = 0;
     fmx::uint32 capitals = 0;
     bool firstCapital = false;
     int script = -1;
     for (fmx::uint32 at = 0; at < count;) {
         const SBCharacter character = SBCharacterOf(SBNextCodePoint(units, count, at));
-        if (!SBIsWordPart(character) || ++parts > kSBShortWordLetters) {
+        if (!SBIsWordPart(character)) {
             return false;
         }
         if (character.modelClass != kSBClassLetter) {
-            continue;
+            continue; // a mark after a letter
         }
-        if (script >= 0 && script != character.script) {
+        if (++letters > kSBShortWordLetters || (script >= 0 && script != character.script)) {
             return false;
         }
         script = character.script;
-        firstCapital = letters == 0 ? character.capital : firstCapital;
-        ++letters;
+        firstCapital = letters == 1 ? character.capital : firstCapital;
         capitals += character.capital ? 1 : 0;
     }
     if (letters == 0) {

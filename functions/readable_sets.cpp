@@ -8,9 +8,12 @@
 // cannot write rules the set out; nothing is read beyond `count` units.
 #include "readable_sets.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr fmx::unichar16 kReplacement = 0xFFFD;
+constexpr fmx::unichar16 kNull = 0x0000;
 constexpr fmx::unichar16 kQuestionMark = u'?';
 constexpr fmx::unichar16 kFirstHighUnit = 0x80;
 
@@ -60,7 +63,8 @@ void TakeRow(States& states, const SBWriteRow& row, SBSetMask& high) {
     const SBSetMask trail = trail80 | trail90 | trailA0;
     const SBSetMask ready = states.ready | states.AfterLoss();
     States next;
-    next.ready = (ready & is[kSBByteAscii]) | (states.needOne & trail);
+    next.ready =
+        (ready & is[kSBByteAscii]) | (states.needOne & trail) | (states.orphansOne & trail);
     next.needOne = (ready & is[kSBByteLead2]) | (states.needTwo & trail) |
                    (states.needTwoAfterE0 & trailA0) |
                    (states.needTwoAfterED & (trail80 | trail90));
@@ -86,6 +90,26 @@ public:
         states_.ready = sets;
     }
 
+    // Takes one unit, none once no set is left; whether a set is left.
+    bool TakeOne(fmx::unichar16 unit) {
+        const SBSetMask alive = states_.Alive();
+        if (alive == 0) {
+            return false;
+        }
+        if (alive == states_.ready && IsPlainAscii(unit)) {
+            return true;
+        }
+        TakeUnit(unit);
+        return states_.Alive() != 0;
+    }
+
+    // Whether the unit is ASCII that every set writes as itself and that marks no loss: it moves
+    // no set that is ready for a character.
+    static bool IsPlainAscii(fmx::unichar16 unit) {
+        return unit < kFirstHighUnit && unit != kQuestionMark && unit != kNull &&
+               kSBDirectWriteRows[unit] == kSBAsciiWriteRow;
+    }
+
     // Takes the units from `at` to `end`, or until no set is left; where it stopped.
     fmx::uint32 Take(const fmx::unichar16* units, fmx::uint32 at, fmx::uint32 end) {
         for (; at < end && states_.Alive() != 0; ++at) {
@@ -107,13 +131,10 @@ public:
     SBSetMask Readable() const { return (aroundLosses_ ? states_.Alive() : states_.ready) & high_; }
 
 private:
-    static bool IsPlainAscii(fmx::unichar16 unit) {
-        return unit < kFirstHighUnit && unit != kQuestionMark &&
-               kSBDirectWriteRows[unit] == kSBAsciiWriteRow;
-    }
-
     void TakeUnit(fmx::unichar16 unit) {
-        if (aroundLosses_ && (unit == kReplacement || unit == kQuestionMark)) {
+        if (unit == kNull) {
+            states_ = States{}; // no set writes it so that it comes back
+        } else if (aroundLosses_ && (unit == kReplacement || unit == kQuestionMark)) {
             TakeLoss(states_);
         } else if (unit == kReplacement) {
             // Its UTF-8 bytes, whole: read by a set that is ready for a character.
@@ -132,7 +153,78 @@ private:
     SBSetMask high_ = 0;
 };
 
+bool IsMarker(fmx::unichar16 unit) {
+    return unit == kReplacement || unit == kQuestionMark;
+}
+
+// For each ASCII unit, the sets that write it as a byte of 0x80 or above: x-mac-arabic's and
+// x-mac-hebrew's right-to-left copies of digits and punctuation. Read from the sets' data once.
+struct AsciiWrittenHigh {
+    SBSetMask sets[kFirstHighUnit];
+    SBSetMask any;
+};
+
+const AsciiWrittenHigh& AsciiWrittenHighBy() {
+    static const AsciiWrittenHigh found = [] {
+        AsciiWrittenHigh each{};
+        for (fmx::unichar16 unit = 0; unit < kFirstHighUnit; ++unit) {
+            const SBWriteRow& row = kSBWriteRows[kSBDirectWriteRows[unit]];
+            for (int set = 0; set < kSBSingleByteSetCount; ++set) {
+                if (kSBDirectWriteRows[unit] != kSBAsciiWriteRow && row.bytes[set] >= 0x80) {
+                    each.sets[unit] |= SBSetMask{1} << set;
+                }
+            }
+            each.any |= each.sets[unit];
+        }
+        return each;
+    }();
+    return found;
+}
+
+// Where the units may hold a byte of 0x80 or above in some of the sets: a unit of 0x80 or above,
+// or ASCII that one of them writes so.
+class HighBytes {
+public:
+    explicit HighBytes(SBSetMask sets)
+        : high_(AsciiWrittenHighBy()), sets_(sets), ascii_((high_.any & sets) != 0) {}
+
+    bool At(fmx::unichar16 unit) const {
+        return unit >= kFirstHighUnit || (ascii_ && (high_.sets[unit] & sets_) != 0);
+    }
+
+    // The first unit from `at` on that may be such a byte, or `count`.
+    fmx::uint32 Next(const fmx::unichar16* units, fmx::uint32 at, fmx::uint32 count) const {
+        if (!ascii_) {
+            return SBNextHighUnit(units, at, count);
+        }
+        while (at < count && !At(units[at])) {
+            ++at;
+        }
+        return at;
+    }
+
+private:
+    const AsciiWrittenHigh& high_;
+    SBSetMask sets_;
+    bool ascii_;
+};
+
 } // namespace
+
+fmx::uint32 SBNextHighUnit(const fmx::unichar16* units, fmx::uint32 at, fmx::uint32 count) {
+    constexpr std::uint64_t kHighBits = 0xFF80FF80FF80FF80u;
+    for (; count - at >= 4; at += 4) {
+        std::uint64_t four = 0;
+        std::memcpy(&four, units + at, sizeof four);
+        if ((four & kHighBits) != 0) {
+            break;
+        }
+    }
+    while (at < count && units[at] < kFirstHighUnit) {
+        ++at;
+    }
+    return at;
+}
 
 SBSetMask SBSetsThatMayRead(const fmx::unichar16* units, fmx::uint32 count, SBSetMask sets,
                             SBLossReading losses) {
@@ -142,31 +234,60 @@ SBSetMask SBSetsThatMayRead(const fmx::unichar16* units, fmx::uint32 count, SBSe
 }
 
 void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask sets,
-                    bool (*separates)(fmx::unichar16), bool (*otherUnits)(fmx::unichar16),
-                    std::vector<SBReadableRun>& runs) {
+                    const SBRunBreaks& breaks, const SBUnitRange* other, std::size_t otherCount,
+                    SBRunsWanted wanted, std::vector<SBReadableRun>& runs) {
     runs.clear();
-    for (fmx::uint32 at = 0; at < count;) {
-        if (separates(units[at])) {
-            ++at;
+    const SBUnitRange* const otherEnd = other + otherCount;
+    const HighBytes highBytes(sets);
+    // Only a run that may hold a byte of 0x80 or above may be read: each is found from such a
+    // unit, back to the break before it and on to the break after it.
+    for (fmx::uint32 judged = 0;;) {
+        const fmx::uint32 high = highBytes.Next(units, judged, count);
+        if (high == count) {
+            return;
+        }
+        if (breaks.Ends(units[high])) {
+            judged = high + 1;
             continue;
         }
-        fmx::uint32 end = at;
-        bool high = false;
-        bool other = false;
-        for (; end < count && !separates(units[end]); ++end) {
-            if (units[end] >= kFirstHighUnit) {
-                high = true;
-                other = other || (otherUnits != nullptr && otherUnits(units[end]));
-            }
+        fmx::uint32 start = high;
+        while (start > judged && !breaks.Ends(units[start - 1])) {
+            --start;
         }
-        if (high) {
+        fmx::uint32 end = start;
+        bool holdsOther = false;
+        bool mayHoldSequence = false;
+        bool previousHigh = false;
+        bool previousMarker = false;
+        for (; end < count && !breaks.Ends(units[end]); ++end) {
+            const fmx::unichar16 each = units[end];
+            const bool marker = IsMarker(each);
+            const bool isHigh = highBytes.At(each) && !marker;
+            if (isHigh && each >= kFirstHighUnit) {
+                for (const SBUnitRange* range = other; range != otherEnd && !holdsOther; ++range) {
+                    holdsOther = range->Holds(each);
+                }
+            }
+            mayHoldSequence = mayHoldSequence || (previousHigh && (isHigh || marker)) ||
+                              (previousMarker && isHigh);
+            previousHigh = isHigh;
+            previousMarker = marker;
+        }
+        // A sequence of UTF-8 is two bytes of 0x80 or above side by side, or what a loss beside
+        // such a byte, or the run's end after it, left of one.
+        mayHoldSequence = mayHoldSequence || previousHigh;
+        SBSetMask readable = 0;
+        if (mayHoldSequence) {
             Reading reading(sets, true);
-            reading.Take(units, at, end);
-            const SBSetMask readable = reading.Readable();
-            if (readable != 0 || other) {
-                runs.push_back({at, end - at, readable, other});
+            reading.Take(units, start, end);
+            readable = reading.Readable();
+        }
+        if (readable != 0 || holdsOther) {
+            runs.push_back({start, end - start, readable, holdsOther});
+            if (wanted == SBRunsWanted::First) {
+                return;
             }
         }
-        at = end;
+        judged = end;
     }
 }

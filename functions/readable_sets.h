@@ -9,6 +9,8 @@
 
 #include "../shell/host/fmx.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // How the marks of a loss ("?" and U+FFFD) are taken.
@@ -29,12 +31,39 @@ enum class SBLossReading {
 SBSetMask SBSetsThatMayRead(const fmx::unichar16* units, fmx::uint32 count, SBSetMask sets,
                             SBLossReading losses);
 
+// The first of the `count` units from `at` on that is 0x80 or above, or `count`: four units at a
+// time.
+fmx::uint32 SBNextHighUnit(const fmx::unichar16* units, fmx::uint32 at, fmx::uint32 count);
+
 // Every set.
 constexpr SBSetMask kSBEverySet = (SBSetMask{1} << kSBSingleByteSetCount) - 1;
 
-// A run of a text between units that `separates` holds, with what may read it: the sets that
-// SBSetsThatMayRead leaves in, and whether it holds a unit of `otherUnits` (which readings other
-// than the sets' need).
+// A range of code units, both ends in it.
+struct SBUnitRange {
+    fmx::unichar16 first;
+    fmx::unichar16 last;
+
+    constexpr bool Holds(fmx::unichar16 unit) const { return unit >= first && unit <= last; }
+};
+
+// What ends a run of a text: the ASCII units whose bits are set (bit u % 64 of word u / 64), and
+// the units of `beyond`, U+FFFD among them when `replacement` says so. Data, so that the pass
+// over a text tests a unit in place.
+struct SBRunBreaks {
+    std::uint64_t ascii[2];
+    bool replacement;
+    SBUnitRange beyond;
+
+    constexpr bool Ends(fmx::unichar16 unit) const {
+        if (unit < 0x80) {
+            return ((ascii[unit >> 6] >> (unit & 63u)) & 1u) != 0;
+        }
+        return (replacement && unit == 0xFFFD) || beyond.Holds(unit);
+    }
+};
+
+// A run of a text between breaks, with what may read it: the sets that SBSetsThatMayRead leaves
+// in, and whether it holds a unit of the other ranges (which readings other than the sets' need).
 struct SBReadableRun {
     fmx::uint32 start;
     fmx::uint32 length;
@@ -42,11 +71,14 @@ struct SBReadableRun {
     bool holdsOtherUnits;
 };
 
-// The runs of the units, in one pass, that some set in `sets` may read around losses, or that hold
-// a unit beyond ASCII for which otherUnits (when given) holds: each as SBSetsThatMayRead would
-// judge it alone.
+// Which runs SBReadableRuns gives: every one, or the first alone (whether there is any).
+enum class SBRunsWanted { Every, First };
+
+// The runs of the units between breaks, in one pass, that some set in `sets` may read around
+// losses, or that hold a unit beyond ASCII in one of the `otherCount` ranges at `other`: each as
+// SBSetsThatMayRead would judge it alone.
 void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask sets,
-                    bool (*separates)(fmx::unichar16), bool (*otherUnits)(fmx::unichar16),
-                    std::vector<SBReadableRun>& runs);
+                    const SBRunBreaks& breaks, const SBUnitRange* other, std::size_t otherCount,
+                    SBRunsWanted wanted, std::vector<SBReadableRun>& runs);
 
 #endif // TGLOT_FUNCTIONS_READABLE_SETS_H

@@ -11,8 +11,9 @@
 // sequence besides; a marker read so costs what a loss costs. One step on a piece takes the
 // reading, of all the candidates' readings, that costs least under the model, where a reading is
 // judged by the least cost of itself and of what up to two further readings make of it (a layer
-// in between may look worse than the text), and the step goes to that end; on a tie the earlier
-// candidate wins. A step is taken when that cost is lower than the piece's by more than the
+// in between may look worse than the text; a further reading counts only where it gains the
+// margin on the one before it), and the step goes to that end; on a tie the earlier candidate
+// wins. A step is taken when that cost is lower than the piece's by more than the
 // margin: 8 bits, 14 when the step decodes a single sequence (it shortens the piece by two units
 // or less), and never for a single sequence against a short word of one script (at most three
 // letters and nothing else: the model knows too little of such a word to call it a mis-read);
@@ -21,8 +22,9 @@
 // 32: each shortens the piece).
 //
 // The whole text takes its steps first; then each line (lines end at carriage returns and line
-// feeds) takes its own, and each run of a line between blanks, tabs, ASCII punctuation, U+FFFD
-// and the units that no single-byte set writes (U+2E80-U+D7FF and surrogates) is judged alone:
+// feeds) takes its own, and each run of a line between blanks, tabs, ASCII punctuation other than
+// "?" (which may stand for a byte lost from a sequence of the run), U+FFFD and the units that no
+// single-byte set writes (U+2E80-U+D7FF and surrogates) is judged alone:
 // the runs whose best steps go through one candidate are taken together when their gains add up
 // to more than the margin their decoded sequences call for. When the text put together from its
 // repaired lines costs more than the text after its own steps, the text comes back as those left
@@ -60,7 +62,9 @@
 #include "text_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -87,7 +91,6 @@ constexpr fmx::unichar16 kCarriageReturn = 0x000D;
 constexpr fmx::unichar16 kLineFeed = 0x000A;
 constexpr fmx::unichar16 kBlank = 0x0020;
 constexpr fmx::unichar16 kTab = 0x0009;
-constexpr fmx::unichar16 kReplacementCharacter = 0xFFFD;
 constexpr fmx::unichar16 kFirstHighUnit = 0x80;
 constexpr fmx::unichar16 kFirstCjkUnit = 0x2E80;
 constexpr fmx::unichar16 kLastSurrogate = 0xDFFF;
@@ -104,13 +107,28 @@ void AddCandidate(SBRepairCandidates& candidates, fmx::int16 encoding) {
     candidates.encodings[candidates.count++] = encoding;
 }
 
-void AddDefaultCandidates(SBRepairCandidates& candidates) {
-    for (const char* name : kDefaultCandidates) {
-        for (fmx::int16 encoding = 0; encoding < gEncTableSize; ++encoding) {
-            if (std::strcmp(gEncTable[encoding], name) == 0) {
-                AddCandidate(candidates, encoding);
+constexpr std::size_t kDefaultCandidateCount =
+    sizeof kDefaultCandidates / sizeof *kDefaultCandidates;
+
+// The default candidates' encoding numbers, looked up by their names once.
+const std::array<fmx::int16, kDefaultCandidateCount>& DefaultEncodings() {
+    static const std::array<fmx::int16, kDefaultCandidateCount> numbers = [] {
+        std::array<fmx::int16, kDefaultCandidateCount> found{};
+        for (std::size_t at = 0; at < kDefaultCandidateCount; ++at) {
+            for (fmx::int16 encoding = 0; encoding < gEncTableSize; ++encoding) {
+                if (std::strcmp(gEncTable[encoding], kDefaultCandidates[at]) == 0) {
+                    found[at] = encoding;
+                }
             }
         }
+        return found;
+    }();
+    return numbers;
+}
+
+void AddDefaultCandidates(SBRepairCandidates& candidates) {
+    for (const fmx::int16 encoding : DefaultEncodings()) {
+        AddCandidate(candidates, encoding);
     }
 }
 
@@ -168,35 +186,36 @@ SBCost MarginFor(const std::u16string& piece, const std::u16string& end) {
                      SBIsShortWordOfOneScript(Data(piece), Size(piece)));
 }
 
-// The most plausible, by its change from the piece, of the chain and of what up to `depth`
-// further strict readings make of its last reading, each further reading taken only where it
-// gains the margin on the reading before it.
-fmx::int16 MostPlausibleEnd(const std::u16string& piece, Chain& chain, int depth, Judge& judge,
-                            SBReadingsBy by, Chain& best) {
-    SBChangeBetween(piece, chain.readings.back().units, judge.costs, chain.change);
-    best = chain;
+// What up to `depth` further strict readings make of `from` (a reading of the piece, which
+// changes it by `fromChange`) that is more plausible still: `tail`, the readings from `from` on
+// to the most plausible end, each taken only where it gains the margin on the reading before it
+// (empty when none is), and `change`, that end's change from the piece.
+fmx::int16 BestTail(const std::u16string& piece, const std::u16string& from,
+                    const SBChange& fromChange, int depth, Judge& judge, SBReadingsBy by,
+                    std::vector<SBReading>& tail, SBChange& change) {
+    tail.clear();
+    change = fromChange;
     if (depth == 0) {
         return kSBNoError;
     }
     std::vector<SBReading> further;
-    const fmx::int16 error = SBReadThroughCandidates(chain.readings.back().units, judge.candidates,
-                                                     SBLossReading::Strict, by, further);
-    if (error != kSBNoError) {
-        return error;
-    }
-    for (SBReading& reading : further) {
-        Chain longer = chain;
-        longer.readings.push_back(std::move(reading));
-        Chain longerBest;
-        const fmx::int16 deeper = MostPlausibleEnd(piece, longer, depth - 1, judge, by, longerBest);
-        if (deeper != kSBNoError) {
-            return deeper;
+    fmx::int16 error =
+        SBReadThroughCandidates(from, judge.candidates, SBLossReading::Strict, by, further);
+    for (std::size_t at = 0; error == kSBNoError && at < further.size(); ++at) {
+        SBChange readingChange;
+        SBChangeBetween(piece, further[at].units, judge.costs, readingChange);
+        std::vector<SBReading> deeper;
+        SBChange deeperChange;
+        error = BestTail(piece, further[at].units, readingChange, depth - 1, judge, by, deeper,
+                         deeperChange);
+        if (error == kSBNoError && deeperChange.cost + kMargin < change.cost) {
+            tail.clear();
+            tail.push_back(std::move(further[at]));
+            std::move(deeper.begin(), deeper.end(), std::back_inserter(tail));
+            change = deeperChange;
         }
-        if (longerBest.change.cost + kMargin < best.change.cost) {
-            best = std::move(longerBest);
-        }
     }
-    return kSBNoError;
+    return error;
 }
 
 // The best step on a piece: where it leads, through which candidate, and how much it gains.
@@ -221,21 +240,24 @@ fmx::int16 BestStep(const std::u16string& piece, Judge& judge, SBReadingsBy by, 
     }
     SBCost best = 0;
     for (SBReading& reading : readings) {
-        const SBCost lossCost = reading.lossCost;
-        const fmx::int16 candidate = reading.candidate;
-        Chain chain;
-        chain.readings.push_back(std::move(reading));
-        Chain end;
-        error = MostPlausibleEnd(piece, chain, kFurtherReadings, judge, by, end);
+        SBChange change;
+        SBChangeBetween(piece, reading.units, judge.costs, change);
+        std::vector<SBReading> tail;
+        SBChange endChange;
+        error =
+            BestTail(piece, reading.units, change, kFurtherReadings, judge, by, tail, endChange);
         if (error != kSBNoError) {
             return error;
         }
-        const SBCost cost = end.change.cost + lossCost;
-        if (cost < best && !SBIsRefusedOutcome(end.change.before, end.change.after)) {
+        const SBCost cost = endChange.cost + reading.lossCost;
+        if (cost < best && !SBIsRefusedOutcome(endChange.before, endChange.after)) {
             best = cost;
             step.found = true;
-            step.candidate = candidate;
-            step.chain = std::move(end);
+            step.candidate = reading.candidate;
+            step.chain.readings.clear();
+            step.chain.readings.push_back(std::move(reading));
+            std::move(tail.begin(), tail.end(), std::back_inserter(step.chain.readings));
+            step.chain.change = endChange;
         }
     }
     step.gain = -best;
@@ -301,23 +323,34 @@ fmx::int16 RepairPiece(std::u16string& piece, Judge& judge) {
     return RepairPiece(piece, judge, changed);
 }
 
-bool IsAsciiPunctuation(char16_t unit) {
+constexpr bool IsAsciiPunctuation(char16_t unit) {
     return (unit >= u'!' && unit <= u'/') || (unit >= u':' && unit <= u'@') ||
            (unit >= u'[' && unit <= u'`') || (unit >= u'{' && unit <= u'~');
 }
 
-// Units that a run ends at: blanks, tabs, ASCII punctuation but "?", which may stand for bytes
-// that a sequence of the run lost, U+FFFD, and the units of characters that no single-byte set
-// writes, which a run of mis-read Latin may touch without a blank between: the CJK and Hangul
-// ranges and both halves of every character beyond U+FFFF.
-bool SeparatesRuns(fmx::unichar16 unit) {
-    return unit == kBlank || unit == kTab || (IsAsciiPunctuation(unit) && unit != u'?') ||
-           unit == kReplacementCharacter || (unit >= kFirstCjkUnit && unit <= kLastSurrogate);
-}
-
-bool IsLineEnd(char16_t unit) {
+constexpr bool IsLineEnd(char16_t unit) {
     return unit == kCarriageReturn || unit == kLineFeed;
 }
+
+// Units that a run of a line ends at: blanks, tabs, ASCII punctuation but "?", which may stand
+// for bytes that a sequence of the run lost, U+FFFD, and the units of characters that no
+// single-byte set writes, which a run of mis-read Latin may touch without a blank between: the
+// CJK and Hangul ranges and both halves of every character beyond U+FFFF. Over a whole text, line
+// ends end runs too, and U+FFFD does not, around which a line may be read.
+constexpr SBRunBreaks RunBreaks(bool overText) {
+    SBRunBreaks breaks{{0, 0}, !overText, {kFirstCjkUnit, kLastSurrogate}};
+    for (char16_t unit = 0; unit < kFirstHighUnit; ++unit) {
+        const bool ends = unit == kBlank || unit == kTab ||
+                          (IsAsciiPunctuation(unit) && unit != u'?') ||
+                          (overText && IsLineEnd(unit));
+        if (ends) {
+            breaks.ascii[unit >> 6] |= std::uint64_t{1} << (unit & 63u);
+        }
+    }
+    return breaks;
+}
+constexpr SBRunBreaks kLineRunBreaks = RunBreaks(false);
+constexpr SBRunBreaks kTextRunBreaks = RunBreaks(true);
 
 // One run of a line and its best step.
 struct RunStep {
@@ -348,7 +381,8 @@ fmx::int16 MakeRunStep(const std::u16string& run, Judge& judge, Step& step,
 // leave it, or empty when they leave it as it is.
 fmx::int16 RepairRuns(const std::u16string& line, Judge& judge, std::u16string& repaired) {
     std::vector<SBReadableRun> readable;
-    SBRunsThatMayBeRead(Data(line), Size(line), judge.candidates, SeparatesRuns, readable);
+    SBRunsThatMayBeRead(Data(line), Size(line), judge.candidates, kLineRunBreaks,
+                        SBRunsWanted::Every, readable);
     std::vector<RunStep> runs;
     for (const SBReadableRun& each : readable) {
         RunStep run{each.start, each.length, Step{}};
@@ -492,6 +526,16 @@ bool TextHoldsBeyondAscii(const fmx::Text& text) {
     return false;
 }
 
+// Whether any piece of the text may have a reading: a run of it that some candidate may read
+// (a line's or the whole text's reading makes readable runs of it), or a unit that a candidate
+// only the host knows reads. One pass, no host call.
+bool MayHaveReading(const std::u16string& text, const SBRepairCandidates& candidates) {
+    std::vector<SBReadableRun> runs;
+    SBRunsThatMayBeRead(Data(text), Size(text), candidates, kTextRunBreaks, SBRunsWanted::First,
+                        runs);
+    return !runs.empty() || SBHostAloneMayRead(Data(text), Size(text), candidates);
+}
+
 // The code units of a host text.
 std::u16string UnitsOf(const fmx::Text& text) {
     std::u16string units(text.GetSize(), u'\0');
@@ -523,6 +567,10 @@ fmx::int16 Repair(const fmx::DataVect& parameters, fmx::Data& result) {
         return kSBNoError;
     }
     std::u16string repaired = UnitsOf(text);
+    if (!MayHaveReading(repaired, candidates)) {
+        SBStoreText(text, parameters, result);
+        return kSBNoError;
+    }
     Judge judge{candidates, SBStretchCosts{}};
     bool changed = false;
     const fmx::int16 repairError = RepairText(repaired, judge, changed);

@@ -21,9 +21,10 @@
 //   side by side, do not) or stands right before another sign; a mathematical sign before a
 //   variable (an ASCII letter or digit, a Greek letter), not after a letter, costs less: a
 //   formula. A digit of one script beside a letter of another costs as a change of script.
-// Each cost is of one token, given at most its neighbours up to the nearest ASCII character
-// that is no letter or digit: the cost of a text is the sum of the costs of its stretches
-// between such characters and of the characters themselves. Contract for odd input: an empty
+// Each cost is of one token, given at most its neighbours up to the nearest ASCII blank,
+// punctuation or symbol (a control or DEL is a character of its stretch): the cost of a text is
+// the sum of the costs of its stretches between such characters and of the characters
+// themselves. Contract for odd input: an empty
 // span costs 0; nothing is read beyond `count` units; a lone surrogate is a stranger. The cost is
 // linear in the units.
 #include "text_model.h"

@@ -1,7 +1,9 @@
 # Tests of the encoding functions. The shared pieces (text editing, literal escaping, results,
-# byte buffers, round trips), the name lookup and the validity test are linked into their
-# programs from the plug-in's object library, with the stand-in host; the
-# calculation functions are met as a host meets them, in the built plug-in loaded beside the
+# byte buffers, round trips), the name lookup, the validity test, the single-byte sets' data and
+# the pieces of TGlot_Repair's judging (the model of real text and its character data, the
+# refusals, the readable sets, the changes in cost, the candidates' readings) are linked into
+# their programs from the plug-in's object library, with the stand-in host; the calculation
+# functions are met as a host meets them, in the built plug-in loaded beside the
 # probe, where the stand-in host has a loader for this platform.
 add_library(functions_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/functions_support.cpp)
 tglot_warnings(functions_test_support)
@@ -13,7 +15,8 @@ if(NOT WIN32)
 endif()
 
 foreach(unit text_editing literal_escaping results byte_buffers round_trips checked_size encodings
-             validity single_byte_sets)
+             validity single_byte_sets character_data text_model plausibility readable_sets
+             cost_changes candidate_readings)
   tglot_add_test(${unit}_test
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/${unit}_test.cpp
                  LIBS transglot_objects functions_test_support)

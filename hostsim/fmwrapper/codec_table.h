@@ -1,11 +1,14 @@
 // The compiled-in mapping tables of the character sets that the codecs do not take from ICU, and
-// the conversions over them. The tables are generated at build time by
-// scripts/gen-encoding-tables.pl from Perl's Encode module; this file fixes their layout and the
+// the conversions over them. The tables are generated once by
+// scripts/generate/gen-encoding-tables.pl from Perl's Encode module and committed
+// (codec_tables_data.cpp, and the sentinels in codec_table_sentinels.h); this file fixes their layout and the
 // reading and writing rules, which are the same as for the ICU-backed sets: one U+FFFD for each
 // ill-formed or unmapped sequence, "?" for each character the set cannot write, whole characters
 // only. Nothing here depends on ICU.
 #ifndef TGLOT_HOSTSIM_FMWRAPPER_CODEC_TABLE_H
 #define TGLOT_HOSTSIM_FMWRAPPER_CODEC_TABLE_H
+
+#include "codec_table_sentinels.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,18 +16,6 @@
 #include <string_view>
 
 namespace hostsim::codecs::tables {
-
-// Values of the decoding arrays (singleByte, pairs) that are not code units. Surrogates never
-// stand for themselves in a mapping, so their range carries the sentinels.
-constexpr char16_t kSequenceBase = 0xD800;    // kSequenceBase + k: sequence k of the pool
-constexpr std::size_t kSequenceLimit = 0x400; // at most this many sequences per table
-constexpr char16_t kLeadByte = 0xDC00;        // singleByte only: the first byte of a pair
-constexpr char16_t kUnmapped = 0xDC01;        // no character
-constexpr std::uint8_t kNoRow = 0xFF;         // leadRow: not a lead byte
-
-// The bytes written for one character of the BMP: a value below 0x100 is one byte, kNoBytes
-// none, otherwise the high byte is the first of two.
-constexpr std::uint16_t kNoBytes = 0xFFFF;
 
 // One character set of one or two bytes per character.
 struct MappingTable {

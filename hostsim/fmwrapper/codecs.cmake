@@ -1,25 +1,14 @@
 # The stand-in host's codecs (hostsim_codecs): the 37 numbered encodings, and the UTF-8 of the
 # host's own texts, linked into the FMWrapper and Core Foundation stand-ins and fmxhost. The
-# sets that ICU lacks come from mapping tables that scripts/gen-encoding-tables.pl generates at
-# build time from Perl's Encode module, in every build; the others go through ICU on Linux and
-# through the system's code pages on Windows.
-find_package(Perl REQUIRED)
-
-set(TGLOT_CODEC_TABLES ${CMAKE_CURRENT_BINARY_DIR}/codec_tables_data.cpp)
-get_filename_component(TGLOT_CODEC_TABLES_SCRIPT
-  ${CMAKE_CURRENT_LIST_DIR}/../../scripts/gen-encoding-tables.pl ABSOLUTE)
-add_custom_command(
-  OUTPUT ${TGLOT_CODEC_TABLES}
-  COMMAND ${PERL_EXECUTABLE} ${TGLOT_CODEC_TABLES_SCRIPT} ${TGLOT_CODEC_TABLES}
-  DEPENDS ${TGLOT_CODEC_TABLES_SCRIPT}
-  COMMENT "Generating the codecs' mapping tables from Perl's Encode"
-  VERBATIM)
-
+# sets that ICU lacks come from mapping tables generated once from Perl's Encode module by
+# scripts/generate/gen-encoding-tables.pl and committed (codec_tables_data.cpp; the test
+# generated_codec_tables holds them to the generator), in every build; the others go through
+# ICU on Linux and through the system's code pages on Windows.
 add_library(hostsim_codecs STATIC
   ${CMAKE_CURRENT_LIST_DIR}/codecs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/codec_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utf.cpp
-  ${TGLOT_CODEC_TABLES})
+  ${CMAKE_CURRENT_LIST_DIR}/codec_tables_data.cpp)
 if(WIN32)
   target_sources(hostsim_codecs PRIVATE ${CMAKE_CURRENT_LIST_DIR}/codecs_win.cpp)
 else()

@@ -23,8 +23,8 @@
 //                                        34 windows-1255 ibm-9447_P100-2002
 //                                        35 iso-8859-8 ibm-5012_P100-1999
 //                                        36 iso-8859-15 ibm-923_P100-1998
-//   Compiled-in tables generated at build time from Perl's Encode module
-//   (scripts/gen-encoding-tables.pl, codec_table.h):
+//   Compiled-in tables generated once from Perl's Encode module and committed
+//   (scripts/generate/gen-encoding-tables.pl, codec_table.h):
 //     2 dos (Encode's cp437: ICU's only code page 437, ibm-437, is IBM's variant, which reads
 //       0x1A, 0x1C and 0x7F as U+001C, U+007F and U+001A and 0xE6 as U+03BC),
 //     6 x-mac-japanese (MacJapanese), 8 x-mac-korean (MacKorean), 10 johab (johab),

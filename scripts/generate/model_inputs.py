@@ -1,7 +1,8 @@
 """The inputs of the model of real text: which Debian package gives each language's word list, at
 which version, and which languages each model of the plug-in is estimated from. Changing a version
 here is what regenerating the model for a new package means; scripts/install-deps.sh's model
-group installs exactly these."""
+group installs exactly these (run as a script, this prints them as that group lists them, and
+scripts/generate/check.sh compares the two)."""
 
 # Debian package, its version, the dictionary's file name in /usr/share/hunspell, or for a
 # language that no hunspell dictionary covers, "freedict:" and the language pair of a freedict
@@ -84,3 +85,13 @@ MODELS = [
     ("el", ["el"]), ("he", ["he"]), ("ar", ["ar"]), ("th", ["th"]), ("hi", ["hi"]),
     ("ko", ["ko"]),
 ]
+
+
+def packages():
+    """Every package of the inputs, as name=version, sorted."""
+    return sorted({f"{package}={version}" for package, version, _ in DICTIONARIES.values()} |
+                  {"=".join(UNICODE_DATA)})
+
+
+if __name__ == "__main__":
+    print("\n".join(packages()))

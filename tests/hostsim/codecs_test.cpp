@@ -61,7 +61,7 @@ const std::vector<int> kMultiByteEncodings = {kUtf8,   kMacJapanese,   kEucJp, k
                                               kEucKr,  kJohab,         kBig5,  kMacChineseTrad,
                                               kGb2312, kMacChineseSimp};
 
-// The sets whose tables the build generates from Perl's Encode.
+// The sets whose tables are generated from Perl's Encode.
 const std::vector<int> kGeneratedTableEncodings = {kDos,       kMacJapanese,    kMacKorean,
                                                    kJohab,     kMacChineseTrad, kMacChineseSimp,
                                                    kMacArabic, kMacHebrew};
