@@ -42,7 +42,9 @@
 #include "detect.h"
 
 #include "byte_buffers.h"
+#include "character_data.h"
 #include "encoding_lists.h"
+#include "encoding_scripts.h"
 #include "encodings.h"
 #include "hex_pairs.h"
 #include "reading_stretches.h"
@@ -192,12 +194,14 @@ Standing FirstPass(fmx::int16 encoding, const unsigned char* bytes, fmx::uint32 
 constexpr int kReadByTheHost = -1;
 
 // A candidate that reads the bytes validly: its encoding, its single-byte set (kReadByTheHost
-// when the host read it), whether its reading writes back as other bytes, the evidence of its
-// forms and its score, the model's cost of its reading less that evidence.
+// when the host read it), whether its reading writes back as other bytes, whether its letters
+// beyond ASCII are all of scripts other than the encoding's (encoding_scripts.h), the evidence of
+// its forms and its score, the model's cost of its reading less that evidence.
 struct Reader {
     fmx::int16 encoding;
     int set;
     bool writesOtherwise;
+    bool foreign;
     SBCost evidence;
     SBCost score;
 };
@@ -216,8 +220,33 @@ struct Readers {
     fmx::int16 count = 0;
 };
 
-void AddReader(Readers& readers, fmx::int16 encoding, int set, bool writesOtherwise) {
-    readers.readers[readers.count++] = {encoding, set, writesOtherwise, 0, 0};
+void AddReader(Readers& readers, fmx::int16 encoding, int set, bool writesOtherwise, bool foreign) {
+    readers.readers[readers.count++] = {encoding, set, writesOtherwise, foreign, 0, 0};
+}
+
+// Whether a single-byte set reads the high bytes held as letters of other scripts than its own
+// only.
+bool ReadsForeignLetters(int set, fmx::int16 encoding, const HeldBytes& held) {
+    const unsigned char script = SBScriptOfEncoding(encoding);
+    SBLettersSeen seen;
+    for (int at = 0; at < held.highCount; ++at) {
+        SBNoteLetter(kSBHighBytesRead[set][held.high[at]], script, seen);
+    }
+    return SBOnlyForeignLetters(seen);
+}
+
+// Whether what the host read in the encoding holds letters beyond ASCII of other scripts only;
+// the reading is looked at until a letter of the encoding's own script.
+bool ReadsForeignLetters(const fmx::unichar16* units, fmx::uint32 count, fmx::int16 encoding) {
+    const unsigned char script = SBScriptOfEncoding(encoding);
+    SBLettersSeen seen;
+    for (fmx::uint32 at = 0; script != 0 && !seen.own && at < count;) {
+        const fmx::uint32 codePoint = SBNextCodePoint(units, count, at);
+        if (codePoint >= kFirstHighByte) {
+            SBNoteLetter(codePoint, script, seen);
+        }
+    }
+    return SBOnlyForeignLetters(seen);
 }
 
 // Keeps what the host read into the text as the last reader's reading; kSBErrNoBuffer without
@@ -259,7 +288,8 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hel
         const int set = SBSingleByteSetOf(encoding);
         standings[at] = FirstPass(encoding, bytes, length, held);
         if (standings[at] == Standing::ReadsThem) {
-            AddReader(readers, encoding, set, WritesAByteOtherwise(set, held));
+            AddReader(readers, encoding, set, WritesAByteOtherwise(set, held),
+                      ReadsForeignLetters(set, encoding, held));
         }
         if (standings[at] != Standing::AskTheHost) {
             continue;
@@ -271,16 +301,22 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hel
         if (validity != kSBBytesValid) {
             continue;
         }
-        AddReader(readers, encoding, kReadByTheHost, false);
+        AddReader(readers, encoding, kReadByTheHost, false, false);
         if (keep && KeepReading(*text, readers) != kSBNoError) {
             return kSBErrNoBuffer;
+        }
+        if (keep) {
+            const HostReading& reading = readers.readings[readers.count - 1];
+            readers.readers[readers.count - 1].foreign =
+                ReadsForeignLetters(reading.units.get(), reading.count, encoding);
         }
     }
     const bool noReaders = readers.count == 0;
     for (fmx::int16 at = 0; noReaders && at < candidates.count; ++at) {
         if (standings[at] == Standing::Undefined) {
             const fmx::int16 encoding = candidates.encodings[at];
-            AddReader(readers, encoding, SBSingleByteSetOf(encoding), false);
+            const int set = SBSingleByteSetOf(encoding);
+            AddReader(readers, encoding, set, false, ReadsForeignLetters(set, encoding, held));
         }
     }
     return kSBNoError;
@@ -381,14 +417,18 @@ fmx::int16 ScoreReaders(const unsigned char* bytes, fmx::uint32 length, const He
 }
 
 // Ranks the readers, most plausible first: those whose reading gives the bytes back before those
-// whose reading does not, each by score, the earlier candidate on a tie; utf8 first when it is
-// preferred.
+// whose reading does not, then those whose letters beyond ASCII include some of their encoding's
+// script (or none at all) before those whose letters are all of other scripts, each by score, the
+// earlier candidate on a tie; utf8 first when it is preferred.
 void Rank(bool prefersUtf8, Readers& readers) {
     Reader* const begin = readers.readers;
     Reader* const end = begin + readers.count;
     std::stable_sort(begin, end, [](const Reader& one, const Reader& other) {
         if (one.writesOtherwise != other.writesOtherwise) {
             return other.writesOtherwise;
+        }
+        if (one.foreign != other.foreign) {
+            return other.foreign;
         }
         return one.score < other.score;
     });
@@ -407,7 +447,7 @@ fmx::int16 Judge(const unsigned char* bytes, fmx::uint32 length, const SBEncodin
     HeldBytes held;
     NoteBytes(bytes, length, held);
     if (form == Form::Name && held.highCount == 0 && Lists(candidates, kSBEncodingUtf8)) {
-        AddReader(readers, kSBEncodingUtf8, kReadByTheHost, false);
+        AddReader(readers, kSBEncodingUtf8, kReadByTheHost, false, false);
         return kSBNoError;
     }
     fmx::int16 error = FindReaders(bytes, length, held, candidates, candidates.count > 1, readers);
