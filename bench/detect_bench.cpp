@@ -92,7 +92,8 @@ std::shared_ptr<std::vector<std::u16string>> Readings(const Case& each) {
 // Every different reading of each stretch of the readings that holds a unit beyond ASCII.
 std::shared_ptr<std::vector<std::u16string>> StretchReadings(const Case& each) {
     std::set<std::u16string> stretches;
-    for (const std::u16string& reading : *Readings(each)) {
+    const auto readings = Readings(each);
+    for (const std::u16string& reading : *readings) {
         for (std::size_t at = 0; at < reading.size();) {
             std::size_t end = at;
             bool beyondAscii = false;

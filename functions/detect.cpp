@@ -336,17 +336,40 @@ bool SameReading(const HostReading& one, const HostReading& other) {
            std::equal(one.units.get(), one.units.get() + one.count, other.units.get());
 }
 
-// Scores the readers that the host read. A reading that an earlier reader read too is scored
-// once, and the evidence of the narrower forms among those that read it so stands for all of
-// them, so that they tie.
-fmx::int16 ScoreHostReadings(const unsigned char* bytes, fmx::uint32 length,
-                             const SBStretches& stretches, Readers& readers) {
-    SBStretchScoring scoring;
-    if (!SBPrepareStretchScoring(stretches, scoring)) {
-        return kSBErrNoBuffer;
+// The readers' groups by the rules that rank before the score: those whose reading gives the
+// bytes back and holds a letter of its encoding's script (or none beyond ASCII) first, then those
+// whose letters are all of other scripts, then those whose reading does not give the bytes back.
+int GroupOf(const Reader& reader) {
+    return (reader.writesOtherwise ? 2 : 0) + (reader.foreign ? 1 : 0);
+}
+
+// What the scores are sought for: every reader's exact score (the ranked form), or only those that
+// can come first (the name): readers of a later group than the best one's are not scored, and a
+// reader is given up once it scores more than the least score known, which it then exceeds.
+struct Scoring {
+    bool leastOnly;
+    int bestGroup;
+    SBCost least = kSBNoCostLimit;
+
+    bool Seeks(const Reader& reader) const { return !leastOnly || GroupOf(reader) == bestGroup; }
+    // The most that a reading may cost for a reader of this evidence to score the least.
+    SBCost LimitOf(SBCost evidence) const {
+        return !leastOnly || least == kSBNoCostLimit ? kSBNoCostLimit : least + evidence;
     }
-    SBCost costs[kSBEncodingCount];
-    int firstAlike[kSBEncodingCount];
+};
+
+Scoring ScoringFor(Form form, const Readers& readers) {
+    int best = GroupOf(readers.readers[0]);
+    for (fmx::int16 at = 1; at < readers.count; ++at) {
+        best = std::min(best, GroupOf(readers.readers[at]));
+    }
+    return {form == Form::Name, best};
+}
+
+// Which earlier reader the host read alike with each reader that the host read, and the evidence
+// of the narrower forms among those that read the bytes alike, which stands for all of them.
+void FindAlikeReadings(const unsigned char* bytes, fmx::uint32 length, Readers& readers,
+                       fmx::int16* firstAlike) {
     for (fmx::int16 at = 0; at < readers.count; ++at) {
         Reader& reader = readers.readers[at];
         if (reader.set != kReadByTheHost) {
@@ -363,18 +386,40 @@ fmx::int16 ScoreHostReadings(const unsigned char* bytes, fmx::uint32 length,
         }
         Reader& first = readers.readers[firstAlike[at]];
         first.evidence = std::max(first.evidence, reader.evidence);
+    }
+}
+
+// Scores the readers that the host read. A reading that an earlier reader read too is scored
+// once, with the evidence that stands for all who read it so, so that they tie.
+fmx::int16 ScoreHostReadings(const unsigned char* bytes, fmx::uint32 length,
+                             const SBStretches& stretches, Scoring& scoring, Readers& readers) {
+    SBStretchScoring stretchScoring;
+    if (!SBPrepareStretchScoring(stretches, stretchScoring)) {
+        return kSBErrNoBuffer;
+    }
+    fmx::int16 firstAlike[kSBEncodingCount];
+    FindAlikeReadings(bytes, length, readers, firstAlike);
+    SBCost scores[kSBEncodingCount];
+    for (fmx::int16 at = 0; at < readers.count; ++at) {
+        const Reader& reader = readers.readers[at];
+        if (reader.set != kReadByTheHost || firstAlike[at] != at || !scoring.Seeks(reader)) {
+            scores[at] = kSBNoCostLimit;
+            continue;
+        }
         const HostReading& reading = readers.readings[at];
-        if (firstAlike[at] == at && !SBCostOfReading(bytes, length, stretches, reading.units.get(),
-                                                     reading.count, scoring, costs[at])) {
+        SBCost cost = 0;
+        if (!SBCostOfReading(bytes, length, stretches, reading.units.get(), reading.count,
+                             scoring.LimitOf(reader.evidence), stretchScoring, cost)) {
             return kSBErrNoBuffer;
         }
+        scores[at] = cost - reader.evidence;
+        scoring.least = std::min(scoring.least, scores[at]);
     }
     for (fmx::int16 at = 0; at < readers.count; ++at) {
         Reader& reader = readers.readers[at];
         if (reader.set == kReadByTheHost) {
-            const Reader& first = readers.readers[firstAlike[at]];
-            reader.evidence = first.evidence;
-            reader.score = costs[firstAlike[at]] - first.evidence;
+            reader.evidence = readers.readers[firstAlike[at]].evidence;
+            reader.score = scores[firstAlike[at]];
         }
     }
     return kSBNoError;
@@ -382,7 +427,8 @@ fmx::int16 ScoreHostReadings(const unsigned char* bytes, fmx::uint32 length,
 
 // Scores the single-byte readers' readings, made from their tables.
 fmx::int16 ScoreSetReadings(const unsigned char* bytes, const HeldBytes& held,
-                            const SBStretches& stretches, Readers& readers) {
+                            const SBStretches& stretches, const Scoring& scoring,
+                            Readers& readers) {
     std::unique_ptr<SBByteReading[]> readings(new (std::nothrow)
                                                   SBByteReading[kSBSingleByteSetCount]);
     if (!readings) {
@@ -391,13 +437,19 @@ fmx::int16 ScoreSetReadings(const unsigned char* bytes, const HeldBytes& held,
     fmx::int16 of[kSBSingleByteSetCount];
     int sets = 0;
     for (fmx::int16 at = 0; at < readers.count; ++at) {
-        if (readers.readers[at].set != kReadByTheHost) {
-            ReadHeldBytesInSet(readers.readers[at].set, held, readings[sets]);
+        Reader& reader = readers.readers[at];
+        if (reader.set == kReadByTheHost) {
+            continue;
+        }
+        reader.score = kSBNoCostLimit;
+        if (scoring.Seeks(reader)) {
+            ReadHeldBytesInSet(reader.set, held, readings[sets]);
             of[sets++] = at;
         }
     }
     SBCost costs[kSBSingleByteSetCount];
-    if (!SBCostsOfByteReadings(bytes, stretches, readings.get(), sets, costs)) {
+    if (!SBCostsOfByteReadings(bytes, stretches, readings.get(), sets, scoring.leastOnly,
+                               scoring.least, costs)) {
         return kSBErrNoBuffer;
     }
     for (int set = 0; set < sets; ++set) {
@@ -407,28 +459,24 @@ fmx::int16 ScoreSetReadings(const unsigned char* bytes, const HeldBytes& held,
 }
 
 fmx::int16 ScoreReaders(const unsigned char* bytes, fmx::uint32 length, const HeldBytes& held,
-                        Readers& readers) {
+                        Form form, Readers& readers) {
     SBStretches stretches;
     if (!SBFindStretches(bytes, length, stretches)) {
         return kSBErrNoBuffer;
     }
-    const fmx::int16 error = ScoreHostReadings(bytes, length, stretches, readers);
-    return error != kSBNoError ? error : ScoreSetReadings(bytes, held, stretches, readers);
+    Scoring scoring = ScoringFor(form, readers);
+    const fmx::int16 error = ScoreHostReadings(bytes, length, stretches, scoring, readers);
+    return error != kSBNoError ? error : ScoreSetReadings(bytes, held, stretches, scoring, readers);
 }
 
-// Ranks the readers, most plausible first: those whose reading gives the bytes back before those
-// whose reading does not, then those whose letters beyond ASCII include some of their encoding's
-// script (or none at all) before those whose letters are all of other scripts, each by score, the
-// earlier candidate on a tie; utf8 first when it is preferred.
+// Ranks the readers, most plausible first: by group (GroupOf), each by score, the earlier
+// candidate on a tie; utf8 first when it is preferred.
 void Rank(bool prefersUtf8, Readers& readers) {
     Reader* const begin = readers.readers;
     Reader* const end = begin + readers.count;
     std::stable_sort(begin, end, [](const Reader& one, const Reader& other) {
-        if (one.writesOtherwise != other.writesOtherwise) {
-            return other.writesOtherwise;
-        }
-        if (one.foreign != other.foreign) {
-            return other.foreign;
+        if (GroupOf(one) != GroupOf(other)) {
+            return GroupOf(one) < GroupOf(other);
         }
         return one.score < other.score;
     });
@@ -451,13 +499,18 @@ fmx::int16 Judge(const unsigned char* bytes, fmx::uint32 length, const SBEncodin
         return kSBNoError;
     }
     fmx::int16 error = FindReaders(bytes, length, held, candidates, candidates.count > 1, readers);
-    if (error == kSBNoError && readers.count > 1) {
-        error = ScoreReaders(bytes, length, held, readers);
+    const bool prefersUtf8 = held.highCount == 0 || StartsWithByteOrderMark(bytes, length);
+    const bool utf8Answers =
+        prefersUtf8 &&
+        std::any_of(readers.readers, readers.readers + readers.count,
+                    [](const Reader& reader) { return reader.encoding == kSBEncodingUtf8; });
+    if (error == kSBNoError && readers.count > 1 && !(form == Form::Name && utf8Answers)) {
+        error = ScoreReaders(bytes, length, held, form, readers);
     }
     if (error != kSBNoError) {
         return error;
     }
-    Rank(held.highCount == 0 || StartsWithByteOrderMark(bytes, length), readers);
+    Rank(prefersUtf8, readers);
     if (form == Form::Name) {
         readers.count = std::min<fmx::int16>(readers.count, 1);
     }

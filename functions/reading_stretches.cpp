@@ -12,6 +12,8 @@
 // byte as ASCII) is scored whole, less the cost of the ASCII outside the stretches.
 #include "reading_stretches.h"
 
+#include "single_byte_sets.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -209,8 +211,8 @@ bool SBPrepareStretchScoring(const SBStretches& stretches, SBStretchScoring& sco
 }
 
 bool SBCostOfReading(const unsigned char* bytes, fmx::uint32 count, const SBStretches& stretches,
-                     const fmx::unichar16* units, fmx::uint32 unitCount, SBStretchScoring& scoring,
-                     SBCost& cost) {
+                     const fmx::unichar16* units, fmx::uint32 unitCount, SBCost limit,
+                     SBStretchScoring& scoring, SBCost& cost) {
     fmx::uint32* const starts = scoring.starts.get();
     fmx::uint32* const ends = scoring.ends.get();
     if (!LinesUp(bytes, count, stretches, units, unitCount, starts, ends)) {
@@ -222,7 +224,7 @@ bool SBCostOfReading(const unsigned char* bytes, fmx::uint32 count, const SBStre
     }
     std::fill(scoring.costs.get(), scoring.costs.get() + stretches.firstCount, kUnknownCost);
     cost = 0;
-    for (fmx::uint32 at = 0; at < stretches.count; ++at) {
+    for (fmx::uint32 at = 0; at < stretches.count && cost <= limit; ++at) {
         const fmx::uint32 distinct = stretches.stretches[at].distinct;
         const fmx::uint32 first = stretches.firsts[distinct];
         const fmx::uint32 length = ends[at] - starts[at];
@@ -282,28 +284,81 @@ SBCost CostOfStretch(const unsigned char* bytes, const SBStretch& stretch,
 
 } // namespace
 
+namespace {
+
+// Room for scoring the byte readings: a stretch's units, and by set the hash and the cost of its
+// reading of the stretch at hand and whether its cost is still sought.
+struct ByteReadingScratch {
+    std::unique_ptr<fmx::unichar16[]> units;
+    std::uint32_t hashes[kSBSingleByteSetCount];
+    SBCost each[kSBSingleByteSetCount];
+    bool sought[kSBSingleByteSetCount];
+
+    bool Prepare(const SBStretches& stretches) {
+        units.reset(new (std::nothrow) fmx::unichar16[std::max<fmx::uint32>(stretches.longest, 1)]);
+        return units != nullptr;
+    }
+};
+
+// The costs of the readings over one different stretch, added to their costs: each scored once
+// for all the sets still sought that read it alike.
+void AddCostsOfStretch(const unsigned char* bytes, const SBStretches& stretches,
+                       fmx::uint32 distinct, const SBByteReading* readings, int sets,
+                       ByteReadingScratch& scratch, SBCost* costs) {
+    const bool* const sought = scratch.sought;
+    const SBStretch& stretch = stretches.stretches[stretches.firsts[distinct]];
+    for (int set = 0; set < sets; ++set) {
+        if (!sought[set]) {
+            continue;
+        }
+        scratch.hashes[set] = HashOfReading(bytes, stretch, readings[set]);
+        int alike = 0;
+        while (alike < set && !(sought[alike] && scratch.hashes[alike] == scratch.hashes[set] &&
+                                ReadAlike(bytes, stretch, readings[alike], readings[set]))) {
+            ++alike;
+        }
+        scratch.each[set] = alike < set
+                                ? scratch.each[alike]
+                                : CostOfStretch(bytes, stretch, readings[set], scratch.units.get());
+        costs[set] += scratch.each[set] * stretches.occurrences[distinct];
+    }
+}
+
+// Scores the reading of one set over the different stretches after the first, whole.
+void CompleteCost(const unsigned char* bytes, const SBStretches& stretches,
+                  const SBByteReading& reading, fmx::unichar16* units, SBCost& cost) {
+    for (fmx::uint32 distinct = 1; distinct < stretches.firstCount; ++distinct) {
+        const SBStretch& stretch = stretches.stretches[stretches.firsts[distinct]];
+        cost += CostOfStretch(bytes, stretch, reading, units) * stretches.occurrences[distinct];
+    }
+}
+
+} // namespace
+
 bool SBCostsOfByteReadings(const unsigned char* bytes, const SBStretches& stretches,
-                           const SBByteReading* readings, int sets, SBCost* costs) {
+                           const SBByteReading* readings, int sets, bool leastOnly, SBCost least,
+                           SBCost* costs) {
     std::fill(costs, costs + sets, 0);
-    std::unique_ptr<fmx::unichar16[]> units(
-        new (std::nothrow) fmx::unichar16[std::max<fmx::uint32>(stretches.longest, 1)]);
-    std::unique_ptr<std::uint32_t[]> hashes(new (std::nothrow) std::uint32_t[std::max(sets, 1)]);
-    std::unique_ptr<SBCost[]> each(new (std::nothrow) SBCost[std::max(sets, 1)]);
-    if (!units || !hashes || !each) {
+    ByteReadingScratch scratch;
+    if (!scratch.Prepare(stretches)) {
         return false;
     }
+    for (int set = 0; set < sets; ++set) {
+        scratch.sought[set] = true;
+    }
     for (fmx::uint32 distinct = 0; distinct < stretches.firstCount; ++distinct) {
-        const SBStretch& stretch = stretches.stretches[stretches.firsts[distinct]];
+        AddCostsOfStretch(bytes, stretches, distinct, readings, sets, scratch, costs);
+        if (!leastOnly) {
+            continue;
+        }
+        if (distinct == 0 && sets > 0) {
+            const int first = static_cast<int>(std::min_element(costs, costs + sets) - costs);
+            CompleteCost(bytes, stretches, readings[first], scratch.units.get(), costs[first]);
+            scratch.sought[first] = false;
+            least = std::min(least, costs[first]);
+        }
         for (int set = 0; set < sets; ++set) {
-            hashes[set] = HashOfReading(bytes, stretch, readings[set]);
-            int alike = 0;
-            while (alike < set && !(hashes[alike] == hashes[set] &&
-                                    ReadAlike(bytes, stretch, readings[alike], readings[set]))) {
-                ++alike;
-            }
-            each[set] = alike < set ? each[alike]
-                                    : CostOfStretch(bytes, stretch, readings[set], units.get());
-            costs[set] += each[set] * stretches.occurrences[distinct];
+            scratch.sought[set] = scratch.sought[set] && costs[set] <= least;
         }
     }
     return true;

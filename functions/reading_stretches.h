@@ -10,6 +10,7 @@
 
 #include "../shell/host/fmx.h"
 
+#include <cstdint>
 #include <memory>
 
 // Whether the unit ends a stretch of the model's costs: an ASCII blank, tab, carriage return,
@@ -52,15 +53,20 @@ struct SBStretchScoring {
 // Room for scoring readings of the stretches; false when it cannot be had.
 bool SBPrepareStretchScoring(const SBStretches& stretches, SBStretchScoring& scoring);
 
+// No limit on the costs sought: every reading's exact cost.
+constexpr SBCost kSBNoCostLimit = INT64_MAX;
+
 // The cost of a reading of the bytes that is comparable with every other one given by these
 // functions: the model's cost of the reading less that of the bytes' ASCII outside the
 // stretches. A reading that keeps that ASCII where it stands, each stretch between it read as
 // a run of units without a stretch's end, costs the sum of its stretches' costs, each different
-// stretch scored once; any other reading is scored whole. False when memory for the cost of what
-// lies outside the stretches cannot be had.
+// stretch scored once; any other reading is scored whole. A stretch costs nothing below 0, so a
+// reading scored by its stretches is given up once what it has cost so far exceeds `limit`: its
+// cost is then that much, above the limit, and no more is scored. False when memory for the cost
+// of what lies outside the stretches cannot be had.
 bool SBCostOfReading(const unsigned char* bytes, fmx::uint32 count, const SBStretches& stretches,
-                     const fmx::unichar16* units, fmx::uint32 unitCount, SBStretchScoring& scoring,
-                     SBCost& cost);
+                     const fmx::unichar16* units, fmx::uint32 unitCount, SBCost limit,
+                     SBStretchScoring& scoring, SBCost& cost);
 
 // How a single-byte set reads the bytes of 80 and above, a unit a byte, by the byte less 80 (the
 // set reads ASCII as itself); only the entries of the bytes that the stretches hold are read.
@@ -70,8 +76,13 @@ struct SBByteReading {
 
 // The cost, comparable with SBCostOfReading's, of the bytes read through each of `sets` byte
 // readings, into costs: each different stretch is scored once for all the sets that read it
-// alike. False when room for a stretch's reading cannot be had.
+// alike; at most kSBSingleByteSetCount of them. When only the least cost is sought (`least` is the
+// least known elsewhere, or kSBNoCostLimit), the reading that costs least over the first different
+// stretch is scored whole first, and a reading is given up once it costs more than the least known:
+// its cost is then what it had cost, above that least. False when room for a stretch's reading
+// cannot be had.
 bool SBCostsOfByteReadings(const unsigned char* bytes, const SBStretches& stretches,
-                           const SBByteReading* readings, int sets, SBCost* costs);
+                           const SBByteReading* readings, int sets, bool leastOnly, SBCost least,
+                           SBCost* costs);
 
 #endif // TGLOT_FUNCTIONS_READING_STRETCHES_H

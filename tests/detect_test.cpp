@@ -636,9 +636,14 @@ struct Detection {
     }
 };
 
+// The name is the first line of "ranked": the name's scoring gives up on readers that cannot come
+// first, and must still find the one that does.
 Detection Detected(const Written& row) {
     Detection detection{Detect({Text(row.hex)}), {}};
     detection.read = FromBytes(row.hex, detection.name.value.text);
+    const Outcome ranked = Detect({Text(row.hex), Text(u""), Text(u"ranked")});
+    EXPECT_EQ(ranked.value.text.substr(0, ranked.value.text.find(u'\r')), detection.name.value.text)
+        << row.what;
     return detection;
 }
 
