@@ -71,6 +71,8 @@ constexpr char kFormRanked[] = "ranked";
 constexpr fmx::unichar16 kListSeparator = 0x000D;
 constexpr fmx::unichar16 kReplacementCharacter = 0xFFFD;
 constexpr int kFirstHighByte = 0x80;
+constexpr fmx::uint16 kFirstC1Control = 0x80;
+constexpr fmx::uint16 kLastC1Control = 0x9F;
 constexpr int kByteValues = 256;
 constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
@@ -194,13 +196,15 @@ Standing FirstPass(fmx::int16 encoding, const unsigned char* bytes, fmx::uint32 
 constexpr int kReadByTheHost = -1;
 
 // A candidate that reads the bytes validly: its encoding, its single-byte set (kReadByTheHost
-// when the host read it), whether its reading writes back as other bytes, whether its letters
-// beyond ASCII are all of scripts other than the encoding's (encoding_scripts.h), the evidence of
-// its forms and its score, the model's cost of its reading less that evidence.
+// when the host read it), whether its reading writes back as other bytes, whether it reads a byte
+// as a C1 control, whether its letters beyond ASCII are all of scripts other than the encoding's
+// (encoding_scripts.h), the evidence of its forms and its score, the model's cost of its reading
+// less that evidence.
 struct Reader {
     fmx::int16 encoding;
     int set;
     bool writesOtherwise;
+    bool readsControls;
     bool foreign;
     SBCost evidence;
     SBCost score;
@@ -220,8 +224,19 @@ struct Readers {
     fmx::int16 count = 0;
 };
 
-void AddReader(Readers& readers, fmx::int16 encoding, int set, bool writesOtherwise, bool foreign) {
-    readers.readers[readers.count++] = {encoding, set, writesOtherwise, foreign, 0, 0};
+void AddReader(Readers& readers, fmx::int16 encoding, int set, bool writesOtherwise,
+               bool readsControls, bool foreign) {
+    readers.readers[readers.count++] = {encoding, set, writesOtherwise, readsControls, foreign,
+                                        0,        0};
+}
+
+// Whether a single-byte set reads one of the high bytes held as a C1 control (the ISO sets read
+// 80-9F so), which no real text holds.
+bool ReadsAControl(int set, const HeldBytes& held) {
+    return std::any_of(held.high, held.high + held.highCount, [set](unsigned char byte) {
+        const fmx::uint16 unit = kSBHighBytesRead[set][byte];
+        return unit >= kFirstC1Control && unit <= kLastC1Control;
+    });
 }
 
 // Whether a single-byte set reads the high bytes held as letters of other scripts than its own
@@ -289,7 +304,7 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hel
         standings[at] = FirstPass(encoding, bytes, length, held);
         if (standings[at] == Standing::ReadsThem) {
             AddReader(readers, encoding, set, WritesAByteOtherwise(set, held),
-                      ReadsForeignLetters(set, encoding, held));
+                      ReadsAControl(set, held), ReadsForeignLetters(set, encoding, held));
         }
         if (standings[at] != Standing::AskTheHost) {
             continue;
@@ -301,7 +316,7 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hel
         if (validity != kSBBytesValid) {
             continue;
         }
-        AddReader(readers, encoding, kReadByTheHost, false, false);
+        AddReader(readers, encoding, kReadByTheHost, false, false, false);
         if (keep && KeepReading(*text, readers) != kSBNoError) {
             return kSBErrNoBuffer;
         }
@@ -316,7 +331,8 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hel
         if (standings[at] == Standing::Undefined) {
             const fmx::int16 encoding = candidates.encodings[at];
             const int set = SBSingleByteSetOf(encoding);
-            AddReader(readers, encoding, set, false, ReadsForeignLetters(set, encoding, held));
+            AddReader(readers, encoding, set, false, ReadsAControl(set, held),
+                      ReadsForeignLetters(set, encoding, held));
         }
     }
     return kSBNoError;
@@ -336,11 +352,13 @@ bool SameReading(const HostReading& one, const HostReading& other) {
            std::equal(one.units.get(), one.units.get() + one.count, other.units.get());
 }
 
-// The readers' groups by the rules that rank before the score: those whose reading gives the
-// bytes back and holds a letter of its encoding's script (or none beyond ASCII) first, then those
-// whose letters are all of other scripts, then those whose reading does not give the bytes back.
+// The readers' groups by the rules that rank before the score: first those whose reading gives
+// the bytes back, holds no C1 control and holds a letter of its encoding's script (or none beyond
+// ASCII); after them those whose letters are all of other scripts; after them those whose reading
+// holds a C1 control; last those whose reading does not give the bytes back.
 int GroupOf(const Reader& reader) {
-    return (reader.writesOtherwise ? 2 : 0) + (reader.foreign ? 1 : 0);
+    return (reader.writesOtherwise ? 4 : 0) + (reader.readsControls ? 2 : 0) +
+           (reader.foreign ? 1 : 0);
 }
 
 // What the scores are sought for: every reader's exact score (the ranked form), or only those that
@@ -495,7 +513,7 @@ fmx::int16 Judge(const unsigned char* bytes, fmx::uint32 length, const SBEncodin
     HeldBytes held;
     NoteBytes(bytes, length, held);
     if (form == Form::Name && held.highCount == 0 && Lists(candidates, kSBEncodingUtf8)) {
-        AddReader(readers, kSBEncodingUtf8, kReadByTheHost, false, false);
+        AddReader(readers, kSBEncodingUtf8, kReadByTheHost, false, false, false);
         return kSBNoError;
     }
     fmx::int16 error = FindReaders(bytes, length, held, candidates, candidates.count > 1, readers);
