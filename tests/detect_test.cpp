@@ -328,6 +328,41 @@ TEST(TGlotDetect, RanksASingleByteSetOnlyWhereItDefinesEveryByte) {
     }
 }
 
+// Before any score, a reading that no writer would have chosen its set for ranks after the
+// others, whatever the order of the candidates: one whose letters beyond ASCII are all of other
+// scripts than its set is made for (Latin letters in a Greek set, Han without Hangul in a Korean
+// set), and, after those, one that holds a C1 control (the ISO sets' 80-9F).
+TEST(TGlotDetect, RanksAReadingThatNoWriterWouldChooseTheSetForAfterTheOthers) {
+    const struct {
+        const char* what;
+        std::u16string hex;
+        std::vector<std::string> candidates;
+        std::vector<std::string> ranked;
+    } rows[] = {
+        {"Bertè, Latin letters in x-mac-greek",
+         u"426572748F",
+         {"x-mac-greek", "x-mac-roman"},
+         {"x-mac-roman", "x-mac-greek"}},
+        {"Begoña Ibáñez read as Han in johab",
+         u"426567 6FF161 204962E1F1657A",
+         {"johab", "windows-1252"},
+         {"windows-1252", "johab"}},
+        {"dé and the œ of windows-1252, a C1 control in iso-8859-1",
+         u"64E99C",
+         {"iso-8859-1", "windows-1252"},
+         {"windows-1252", "iso-8859-1"}},
+        {"Bertè, Latin letters in x-mac-greek before a C1 control in iso-8859-1",
+         u"426572748F",
+         {"iso-8859-1", "x-mac-greek"},
+         {"x-mac-greek", "iso-8859-1"}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Ranked(row.hex, row.candidates), row.ranked) << row.what;
+        const Outcome name = Detect({Text(row.hex), Text(Lines(row.candidates))});
+        EXPECT_EQ(name.value, Text(Widened(row.ranked.front().c_str()))) << row.what;
+    }
+}
+
 // Every language of the model, and Maltese, which it lacks: a field, a record's line and a
 // paragraph in each.
 struct Language {
