@@ -8,12 +8,20 @@
 // undefined too), or else, when no candidate at all reads them so, with U+FFFD for such a byte as
 // the host reads it; in "default", the host's own encoding, whose character set only the host
 // knows, when the host reads them and writes them back as the same bytes. Of the candidates that
-// read the bytes validly, the answer is the one whose reading SBTextCost (text_model.h) finds
-// most plausible, the earlier candidate on a tie; a single-byte set's reading is made from its
-// table, the others' by the host. Two rules come first: bytes of ASCII alone, and bytes that
-// begin with a UTF-8 byte order mark (EF BB BF) and read validly in utf8, answer utf8 whenever
-// utf8 is a candidate; when it is not, they are judged as any others. Bytes that no candidate
-// reads validly answer the empty text.
+// read the bytes validly, the answer is the one of the first group whose reading scores least,
+// the earlier candidate on a tie. The groups, in order (readings that no writer would have
+// chosen the encoding for come later): a reading that gives the bytes back, holds no C1 control
+// and holds a letter of its encoding's script or none beyond ASCII; one whose letters beyond
+// ASCII are all of other scripts (encoding_scripts.h); a single-byte set's reading that holds a
+// C1 control; one that the set would write back as other bytes (x-mac-arabic and x-mac-hebrew
+// write the ASCII blank and some signs as bytes of their own). A reading's score is its cost by
+// SBTextCost (text_model.h), less, for a checked encoding, the evidence of its forms: the chance
+// that random high bytes would form its sequences, in the same units (SBFormsEvidence); readings
+// alike in several checked encodings share the strongest evidence among them, so that they tie.
+// A single-byte set's reading is made from its table, the others' by the host. Two rules come
+// first: bytes of ASCII alone, and bytes that begin with a UTF-8 byte order mark (EF BB BF) and
+// read validly in utf8, answer utf8 whenever utf8 is a candidate; when it is not, they are judged
+// as any others. Bytes that no candidate reads validly answer the empty text.
 // The candidates are the lines of parameter 1, read by SBReadEncodingList: one name a line, CR,
 // LF or CR LF between, letter case and blanks around a name ignored, a one-character line
 // "default", lines of blanks skipped, a name given twice tried once, at its first line. Without
@@ -36,9 +44,12 @@
 // What it costs: a first pass with no host call notes which bytes of 0x80 and above the bytes
 // hold, from which every single-byte set is judged, and reads the bytes against the forms of each
 // checked candidate; then the host reads once each checked candidate that passed and the
-// "default" candidate (the validity test or the round trip), and each valid reading is scored
-// once, single-byte sets that read every byte held alike together, none when there is only one
-// candidate. The name of ASCII bytes costs no host call.
+// "default" candidate (the validity test or the round trip). Readings are scored by the stretches
+// that hold a high byte, each different stretch once for the readings that read it alike
+// (reading_stretches.h); none when there is only one reader. For the name alone, readers of a
+// later group than the best one's are not scored, a reading is given up once what it has cost
+// exceeds the least score known, and bytes that the two rules answer utf8 are not scored. The
+// name of ASCII bytes costs no host call.
 #include "detect.h"
 
 #include "byte_buffers.h"
