@@ -1,6 +1,9 @@
 // The comparison benchmark's loop, its statistics and the summary. Within each iteration the
 // order of subject and baseline alternates, so that neither always runs on the caches and
-// pages the other left.
+// pages the other left. Each is timed in blocks of calls, as many as take about a tenth of a
+// millisecond (one call, for a call longer than that), so that reading the clock costs nothing
+// beside a short call. An iteration's time, the one Google Benchmark shows, is the subject's
+// block; the counters (ratio, subject_us, baseline_us) are per call.
 #include "comparison.h"
 
 #include <algorithm>
@@ -13,6 +16,8 @@ namespace {
 
 constexpr int kRepetitions = 9;
 constexpr double kMicroseconds = 1e6;
+constexpr double kBlockSeconds = 1e-4;
+constexpr std::size_t kMostCallsInABlock = 1 << 16;
 
 // Where each registered comparison belongs, for the summary.
 struct Membership {
@@ -33,11 +38,25 @@ double maximum(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
-double secondsOf(const Work& work, bool& ok) {
+// The time of `calls` calls of the work.
+double secondsOf(const Work& work, std::size_t calls, bool& ok) {
     const auto start = std::chrono::steady_clock::now();
-    ok = work() && ok;
+    for (std::size_t call = 0; call < calls; ++call) {
+        ok = work() && ok;
+    }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     return elapsed.count();
+}
+
+// The calls in a block of the work: a first call, which warms it, then a timed one.
+std::size_t callsInABlock(const Work& work, bool& ok) {
+    secondsOf(work, 1, ok);
+    const double one = secondsOf(work, 1, ok);
+    if (one >= kBlockSeconds) {
+        return 1;
+    }
+    const double calls = one > 0 ? kBlockSeconds / one : kMostCallsInABlock;
+    return std::min(kMostCallsInABlock, static_cast<std::size_t>(calls) + 1);
 }
 
 void runComparison(benchmark::State& state, const Comparison& comparison) {
@@ -46,19 +65,25 @@ void runComparison(benchmark::State& state, const Comparison& comparison) {
     double subjectSeconds = 0;
     double baselineSeconds = 0;
     bool ok = true;
+    const std::size_t subjectCalls = callsInABlock(subject, ok);
+    const std::size_t baselineCalls = callsInABlock(baseline, ok);
+    const auto perSubjectCall = static_cast<double>(subjectCalls);
+    const auto perBaselineCall = static_cast<double>(baselineCalls);
     bool subjectFirst = true;
     for (auto _ : state) {
-        double thisSubject = 0;
+        double subjectBlock = 0;
+        double baselineBlock = 0;
         if (subjectFirst) {
-            thisSubject = secondsOf(subject, ok);
-            baselineSeconds += secondsOf(baseline, ok);
+            subjectBlock = secondsOf(subject, subjectCalls, ok);
+            baselineBlock = secondsOf(baseline, baselineCalls, ok);
         } else {
-            baselineSeconds += secondsOf(baseline, ok);
-            thisSubject = secondsOf(subject, ok);
+            baselineBlock = secondsOf(baseline, baselineCalls, ok);
+            subjectBlock = secondsOf(subject, subjectCalls, ok);
         }
         subjectFirst = !subjectFirst;
-        subjectSeconds += thisSubject;
-        state.SetIterationTime(thisSubject);
+        subjectSeconds += subjectBlock / perSubjectCall;
+        baselineSeconds += baselineBlock / perBaselineCall;
+        state.SetIterationTime(subjectBlock);
         if (!ok) {
             state.SkipWithError("a call did not give the expected result");
             break;

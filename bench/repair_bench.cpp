@@ -1,15 +1,16 @@
-// Cost of TGlot_Repair on texts of 1 MiB to 64 MiB, called through the host's registry in the
-// loaded plug-in with the default candidates, fitted against the text's length: a clean text,
-// which the cheap test clears in one pass; a text of eight layers through the first candidate;
-// eight layers through windows-1254, the tenth candidate; and a text that every candidate writes
-// exactly, and whose bytes only the validity test rejects, at their last byte (a text that the
-// score counts nothing in: never tried). A text's size is its length in code units, which is its
-// byte count in every single-byte candidate. Two baselines, each compared in the same run
-// (comparison.h): TGlot_Check of the clean text in windows-1252, one write and one read-back, at
-// every size as throughput and at 16 MiB beside each case; and the direct minimal repair
-// (direct_icu.h: windows-1252 alone, one step, no judgement) of the same text, at 16 MiB for the
-// clean text and one layer, and for a 16-unit field, clean and mis-read. Linked into
-// functions_bench, whose main loads the plug-ins.
+// Cost of TGlot_Repair, called through the host's registry in the loaded plug-in with the
+// default candidates. Throughput from 1 MiB to 64 MiB, fitted against the text's length: a clean
+// text, which the readable sets' pass clears with no candidate tried; eight layers through the
+// first candidate; eight layers through windows-1254, the tenth; and ASCII with one © at its end,
+// which no candidate reads. A text's size is its length in code units, which is its byte count in
+// every single-byte candidate. Compared in the same run (comparison.h), with the direct minimal
+// repair (direct_icu.h: windows-1252 alone, up to eight steps, no judgement) of the same text as
+// the baseline: clean, one layer and three layers at 1 MiB and 16 MiB, a 16-unit field clean,
+// mis-read once and three times; many short runs between lost bytes over the one-layer text of
+// the same size; clean text with every name but the defaults listed over the default list; and
+// the peak memory of a call over its input beside the direct repair's (peak_memory.h). The older
+// comparisons over TGlot_Check of the clean text in windows-1252 (one write and one read-back)
+// stay at 16 MiB. Linked into functions_bench, whose main loads the plug-ins.
 #include "comparison.h"
 #include "direct_icu.h"
 #include "hostsim/fmwrapper/hostsim.h"
@@ -243,10 +244,31 @@ Work DirectOf(const MakeTexts& make) {
     return DirectRepairOf(std::move(texts.first), expected);
 }
 
+// A comparison over the direct repair; a field's comes with its floor (plugin_calls.h), what
+// any call through the host costs beside the direct repair.
 void registerOverDirect(const char* name, std::size_t units, MakeTexts make) {
-    tglot_bench::RegisterComparison({name, "", static_cast<std::int64_t>(2 * units),
-                                     [make] { return RepairOf(make); },
-                                     [make] { return DirectOf(make); }});
+    const tglot_bench::Comparison comparison{name, "", static_cast<std::int64_t>(2 * units),
+                                             [make] { return RepairOf(make); },
+                                             [make] { return DirectOf(make); }};
+    if (units == kFieldUnits) {
+        tglot_bench::RegisterComparison(tglot_bench::FloorOf(comparison));
+    }
+    tglot_bench::RegisterComparison(comparison);
+}
+
+// The probe's echo of the clean text over its direct minimal repair: what the host's handing a
+// text to a plug-in and storing it as the result costs, which every call of TGlot_Repair pays and
+// the direct repair does not.
+void registerEchoOverDirect(const char* name, std::size_t units) {
+    const MakeTexts clean = Layered(units, 0);
+    tglot_bench::RegisterComparison(
+        {name, "", static_cast<std::int64_t>(2 * units),
+         [clean] {
+             auto texts = clean();
+             const auto expected = static_cast<long>(texts.first.size());
+             return tglot_bench::TextCall(u"Probe_Echo", {Text(std::move(texts.first))}, expected);
+         },
+         [clean] { return DirectOf(clean); }});
 }
 
 // The mis-read sentence with one byte lost in every word that holds a mis-read, as a program
@@ -302,6 +324,8 @@ void registerOverDirectCases() {
                            Layered(units, 1));
         registerOverDirect(("Repair/three-layers-over-direct/" + std::string(size)).c_str(), units,
                            Layered(units, 3));
+        registerEchoOverDirect(("Floor/Repair/echo-over-direct/" + std::string(size)).c_str(),
+                               units);
     }
     registerOverDirect("Repair/field-16-units-over-direct", kFieldUnits, Field(0));
     registerOverDirect("Repair/misread-field-over-direct", kFieldUnits, Field(1));

@@ -457,6 +457,33 @@ std::u16string HostRead(const std::string& bytes, fmx::int16 encoding) {
 // Makes a predicted reading of the piece through the host: the bytes the host writes the piece
 // as in the encoding must be the predicted ones, and the host then reads the reading's bytes as
 // UTF-8. `same` says whether all came out as predicted.
+// What becomes of a reading's predicted bytes once the host has made it: kept while the readings
+// of a piece are being gathered (they tell one candidate's reading from another's), let go when a
+// step makes its reading, so that a long text's bytes are not held twice.
+enum class Predicted { Kept, LetGo };
+
+// Reads the bytes that the host wrote for the piece as the reading predicted them, the losses
+// read as the reading reads them; `same` says whether the host's reading is the predicted one.
+void ReadWritten(const std::u16string& piece, std::string written, Predicted predicted,
+                 SBReading& reading, bool& same) {
+    same = false;
+    if (!WritesAsPredicted(piece, written, reading.written)) {
+        return; // the host's set is not the one the data describes: it decides
+    }
+    written = std::string();
+    LossReading read;
+    ReadAroundLosses(piece, reading.written, reading.losses, read);
+    if (predicted == Predicted::LetGo) {
+        reading.written = std::string();
+    }
+    std::u16string units = HostRead(read.bytes, kSBEncodingUtf8);
+    read = LossReading{};
+    same = units == reading.units;
+    reading.units = std::move(units);
+    reading.made = true;
+}
+
+// Has the host write the piece (held by the host as `text`) for a reading and reads it.
 fmx::int16 MakeReading(const fmx::Text& text, const std::u16string& piece, fmx::int16 encoding,
                        SBReading& reading, bool& same) {
     std::string written;
@@ -464,18 +491,7 @@ fmx::int16 MakeReading(const fmx::Text& text, const std::u16string& piece, fmx::
                    written)) {
         return kSBErrNoBuffer;
     }
-    same = false;
-    if (!WritesAsPredicted(piece, written, reading.written)) {
-        return kSBNoError; // the host's set is not the one the data describes: it decides
-    }
-    written.clear();
-    written.shrink_to_fit();
-    LossReading read;
-    ReadAroundLosses(piece, reading.written, reading.losses, read);
-    std::u16string units = HostRead(read.bytes, kSBEncodingUtf8);
-    same = units == reading.units;
-    reading.units = std::move(units);
-    reading.made = true;
+    ReadWritten(piece, std::move(written), Predicted::Kept, reading, same);
     return kSBNoError;
 }
 
@@ -671,8 +687,17 @@ fmx::int16 SBMakeThroughHost(const std::u16string& piece, const SBRepairCandidat
     if (reading.made) {
         return kSBNoError;
     }
-    fmx::TextAutoPtr text;
-    text->AssignUnicodeWithLength(reinterpret_cast<const fmx::unichar16*>(piece.data()),
-                                  static_cast<fmx::uint32>(piece.size()));
-    return MakeReading(*text, piece, candidates.encodings[reading.candidate], reading, same);
+    // The host's copy of the piece lives only while the host writes it.
+    std::string written;
+    {
+        fmx::TextAutoPtr text;
+        text->AssignUnicodeWithLength(reinterpret_cast<const fmx::unichar16*>(piece.data()),
+                                      static_cast<fmx::uint32>(piece.size()));
+        if (!HostBytes(*text, static_cast<fmx::uint32>(piece.size()),
+                       candidates.encodings[reading.candidate], Room::OneByteAUnit, written)) {
+            return kSBErrNoBuffer;
+        }
+    }
+    ReadWritten(piece, std::move(written), Predicted::LetGo, reading, same);
+    return kSBNoError;
 }

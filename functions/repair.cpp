@@ -529,11 +529,38 @@ bool TextHoldsBeyondAscii(const fmx::Text& text) {
 // Whether any piece of the text may have a reading: a run of it that some candidate may read
 // (a line's or the whole text's reading makes readable runs of it), or a unit that a candidate
 // only the host knows reads. One pass, no host call.
-bool MayHaveReading(const std::u16string& text, const SBRepairCandidates& candidates) {
+bool MayHaveReading(const fmx::unichar16* units, fmx::uint32 count,
+                    const SBRepairCandidates& candidates) {
     std::vector<SBReadableRun> runs;
-    SBRunsThatMayBeRead(Data(text), Size(text), candidates, kTextRunBreaks, SBRunsWanted::First,
-                        runs);
-    return !runs.empty() || SBHostAloneMayRead(Data(text), Size(text), candidates);
+    SBRunsThatMayBeRead(units, count, candidates, kTextRunBreaks, SBRunsWanted::First, runs);
+    return !runs.empty() || SBHostAloneMayRead(units, count, candidates);
+}
+
+// MayHaveReading of the host text, read in pieces onto the stack so that a text with no reading
+// is never copied. Each piece but the last ends at its last break, so that no run is split; a
+// piece with no break at all is taken to have a reading, which the whole text's repair then
+// looks for.
+bool TextMayHaveReading(const fmx::Text& text, const SBRepairCandidates& candidates) {
+    const fmx::uint32 size = text.GetSize();
+    fmx::unichar16 units[kSBPieceUnits];
+    for (fmx::uint32 at = 0; at < size;) {
+        const fmx::uint32 count = std::min(kSBPieceUnits, size - at);
+        text.GetUnicode(units, at, count);
+        fmx::uint32 whole = count;
+        if (at + count < size) {
+            while (whole > 0 && !kTextRunBreaks.Ends(units[whole - 1])) {
+                --whole;
+            }
+            if (whole == 0) {
+                return true;
+            }
+        }
+        if (MayHaveReading(units, whole, candidates)) {
+            return true;
+        }
+        at += whole;
+    }
+    return false;
 }
 
 // The code units of a host text.
@@ -566,11 +593,11 @@ fmx::int16 Repair(const fmx::DataVect& parameters, fmx::Data& result) {
         SBStoreText(text, parameters, result);
         return kSBNoError;
     }
-    std::u16string repaired = UnitsOf(text);
-    if (!MayHaveReading(repaired, candidates)) {
+    if (!TextMayHaveReading(text, candidates)) {
         SBStoreText(text, parameters, result);
         return kSBNoError;
     }
+    std::u16string repaired = UnitsOf(text);
     Judge judge{candidates, SBStretchCosts{}};
     bool changed = false;
     const fmx::int16 repairError = RepairText(repaired, judge, changed);

@@ -5,15 +5,16 @@
 // follow the rules that no repair breaks, judged by the plug-in's own model of real text
 // (text_model.h, linked in): a text of ASCII alone comes back exactly; a result is never longer,
 // and never costs more under the model, than the text; repairing the result changes nothing;
-// the same call gives the same answer again; an unknown name gives -32764. With a failure, the answer is the failed calculation or the answer without
-// it. The host's live objects must be back where they were and no exception may reach the host.
+// the same call gives the same answer again; an unknown name gives -32764. With a failure, the
+// answer is the failed calculation or the answer without it. The host's live objects must be
+// back where they were and no exception may reach the host.
 //
 // Input: the injected failure (injected_failure.h); the default encoding (mod 37; 0 keeps
 // windows-1252); the text's kind (mod 3: 0 drawn as host_values.h draws a text; 1 a clean text,
 // a unit string, mis-read through layers; 2 a clean text, a blank and a mis-read one), where
 // layers are a count byte (mod 3, plus one) and a byte a layer choosing a named default
-// candidate (mod 10); then the list's kind (mod 3: 0 none; 1 a count byte (mod 4) and that many
-// default candidates (mod 11), each with a flag byte for upper case; 2 one unknown name).
+// candidate (mod 11); then the list's kind (mod 3: 0 none; 1 a count byte (mod 4) and that many
+// default candidates (mod 12), each with a flag byte for upper case; 2 one unknown name).
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "guarded_call.h"
@@ -42,9 +43,9 @@ constexpr int kResultUnknownEncoding = -32764;
 const char* const kCandidateNames[] = {
     "default",      "windows-1252",          "x-mac-roman",  "iso-8859-1",
     "windows-1250", "x-mac-centraleurroman", "windows-1251", "x-mac-cyrillic",
-    "windows-1253", "windows-1254",          "windows-1257",
+    "windows-1253", "windows-1254",          "windows-1257", "dos",
 };
-const int kLayerEncodings[] = {3, 4, 5, 19, 18, 16, 15, 31, 22, 25};
+const int kLayerEncodings[] = {3, 4, 5, 19, 18, 16, 15, 31, 22, 25, 2};
 
 enum class TextKind { Drawn, Layers, Mixed };
 enum class ListKind { None, Names, Unknown };

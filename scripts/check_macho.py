@@ -96,6 +96,9 @@ EXPORT_SYMBOL_FLAGS_REEXPORT = 0x08
 EXPORT_SYMBOL_FLAGS_STUB_AND_RESOLVER = 0x10
 
 LC_SEGMENT_64 = 0x19
+# A section's type (the low byte of its flags): one that holds C string literals.
+SECTION_TYPE = 0xFF
+S_CSTRING_LITERALS = 0x2
 # Compact unwind (mach-o/compact_unwind_encoding.h): an encoding's mode, and the mode by which a
 # function defers to its DWARF description in __eh_frame.
 UNWIND_MODE_MASK = 0x0F000000
@@ -413,11 +416,40 @@ def check_symbols(piece, faults, knowledge):
 # --- Paths ---------------------------------------------------------------------------------------
 
 
+def sections(piece):
+    """(file offset, end, type) of every section that the slice's file holds."""
+    found = []
+    for cmd, offset, _ in piece.commands:
+        if cmd != LC_SEGMENT_64:
+            continue
+        for index in range(piece.u32(offset + 64)):
+            header = offset + 72 + 80 * index
+            size = struct.unpack_from("<Q", piece.data, header + 40)[0]
+            start, flags = piece.u32(header + 48), piece.u32(header + 64)
+            if start:
+                found.append((start, start + size, flags & SECTION_TYPE))
+    return found
+
+
+def is_whole_string(data, start, end):
+    return start > 0 and data[start - 1] == 0 and end < len(data) and data[end] == 0
+
+
 def check_paths(piece, faults):
+    """Paths named in the load commands, the string literals and the link-edit data (the
+    symbols' names), wherever they stand; in the other sections, whose tables may spell
+    anything, a path only when it is a C string of its own."""
     allowed = {path.encode() for path in SYSTEM_LIBRARIES + RUNTIME_PATHS}
-    named = sorted({match.group() for match in PATH_PATTERN.finditer(piece.data)
-                    if len(match.group()) >= SHORTEST_PATH} - allowed)
-    for path in named:
+    tables = [(start, end) for start, end, kind in sections(piece)
+              if kind != S_CSTRING_LITERALS]
+    named = set()
+    for match in PATH_PATTERN.finditer(piece.data):
+        start, end = match.span()
+        in_a_table = any(first <= start < last for first, last in tables)
+        if end - start >= SHORTEST_PATH and (not in_a_table
+                                             or is_whole_string(piece.data, start, end)):
+            named.add(match.group())
+    for path in sorted(named - allowed):
         faults.add(piece.name, f"names a path that is no system library's: "
                                f"{path.decode(errors='replace')}")
 

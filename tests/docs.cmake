@@ -43,11 +43,12 @@ if(TGLOT_PLATFORM STREQUAL "mac" AND NOT CMAKE_CROSSCOMPILING)
     message(STATUS "cmark-gfm not found: the guide_html test needs the release group "
                    "(bash scripts/install-deps.sh release)")
   endif()
-  # The manual page read by the tool the docs name for it, which must find no error in it.
+  # The manual page read by the tool the docs name for it, which must find nothing to warn of
+  # (a malformed date in .TH is only a warning).
   find_program(TGLOT_MANDOC mandoc)
   if(TGLOT_MANDOC)
     add_test(NAME manual_page
-             COMMAND ${TGLOT_MANDOC} -T lint -W error ${PROJECT_SOURCE_DIR}/docs/fmxhost.1)
+             COMMAND ${TGLOT_MANDOC} -T lint -W warning ${PROJECT_SOURCE_DIR}/docs/fmxhost.1)
   else()
     message(STATUS "mandoc not found: the manual_page test needs the native group "
                    "(bash scripts/install-deps.sh native)")

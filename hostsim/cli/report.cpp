@@ -3,6 +3,7 @@
 
 #include "utf.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -63,12 +64,19 @@ FunctionsById groupById(const std::vector<hostsim::RegisteredFunction>& function
     return groups;
 }
 
+// The functions of one plug-in, their numbers right-aligned to the widest of them.
 void printFunctions(std::ostream& out, const std::string& id,
                     const std::vector<hostsim::RegisteredFunction>& functions) {
+    std::size_t width = 0;
+    for (const auto& function : functions) {
+        width = std::max(width, std::to_string(function.functionId).size());
+    }
     out << "  functions registered under " << id << ":\n";
     for (const auto& function : functions) {
-        out << "    " << function.functionId << "  " << hostsim::utf::toUtf8(function.prototype)
-            << "  (" << parameterCountText(function.minArgs, function.maxArgs) << ")\n";
+        const std::string number = std::to_string(function.functionId);
+        out << "    " << std::string(width - number.size(), ' ') << number << "  "
+            << hostsim::utf::toUtf8(function.prototype) << "  ("
+            << parameterCountText(function.minArgs, function.maxArgs) << ")\n";
     }
 }
 

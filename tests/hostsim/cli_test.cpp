@@ -395,20 +395,21 @@ TEST_F(FmxhostTest, InfoListsTransglotsFunctionsWithTheirPrototypes) {
         runFmxhost(scratch_ / "io", {"--plugins=" + transglot.string(), "--info"}, "");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_NE(run.out.find("  functions registered under TGLT:\n"
-                           "    1  TGlot_Version( { versionFormat } )  (1 parameter)\n"
-                           "    3  TGlot_Transcode( text ; newEncoding { ; intermediateEncoding } )"
-                           "  (any number of parameters)\n"
-                           "    4  TGlot_External( functionName ; functionParameter ; theEncoding )"
-                           "  (any number of parameters)\n"
-                           "    5  TGlot_Bytes( text ; encoding )  (any number of parameters)\n"
-                           "    6  TGlot_FromBytes( hex ; encoding )  (any number of parameters)\n"
-                           "    7  TGlot_Check( text ; encoding )  (any number of parameters)\n"
-                           "    8  TGlot_Encodings( { kind } )  (1 parameter)\n"
-                           "    9  TGlot_Repair( text { ; encodings } )  (at least 1 parameter)\n"
-                           "    10  TGlot_Detect( hex { ; encodings { ; form } } )"
-                           "  (at least 1 parameter)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("  functions registered under TGLT:\n"
+                     "     1  TGlot_Version( { versionFormat } )  (1 parameter)\n"
+                     "     3  TGlot_Transcode( text ; newEncoding { ; intermediateEncoding } )"
+                     "  (any number of parameters)\n"
+                     "     4  TGlot_External( functionName ; functionParameter ; theEncoding )"
+                     "  (any number of parameters)\n"
+                     "     5  TGlot_Bytes( text ; encoding )  (any number of parameters)\n"
+                     "     6  TGlot_FromBytes( hex ; encoding )  (any number of parameters)\n"
+                     "     7  TGlot_Check( text ; encoding )  (any number of parameters)\n"
+                     "     8  TGlot_Encodings( { kind } )  (1 parameter)\n"
+                     "     9  TGlot_Repair( text { ; encodings } )  (at least 1 parameter)\n"
+                     "    10  TGlot_Detect( hex { ; encodings { ; form } } )"
+                     "  (at least 1 parameter)\n"),
+        std::string::npos)
         << run.out;
 }
 

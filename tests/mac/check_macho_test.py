@@ -262,6 +262,18 @@ def name_a_build_path(data):
     data[start : start + len(PLANTED_PATH)] = PLANTED_PATH
 
 
+def name_a_build_path_in_constant_data(data):
+    """The build folder's path as a C string of its own amid __TEXT's constant tables."""
+    start = first_section_offset(data, b"__const") + 64
+    data[start : start + len(PLANTED_PATH) + 1] = b"\0" + PLANTED_PATH
+
+
+def spell_a_path_in_a_table(data):
+    """Table bytes that happen to spell a path, glued to the bytes around them."""
+    start = first_section_offset(data, b"__const") + 64
+    data[start : start + len(PLANTED_PATH) + 1] = b")" + PLANTED_PATH[:-1] + b"}"
+
+
 EXTRA_LIBRARY = "/usr/lib/libcurl.4.dylib"
 
 
@@ -305,6 +317,15 @@ class CheckerOnTheBundle(unittest.TestCase):
         status, report = run_checker(BUNDLE)
         self.assertEqual((status, report), (0, ""))
 
+    def test_table_bytes_that_spell_a_path_pass(self):
+        universal = Universal(os.path.join(self.copy, BINARY))
+        data = bytearray(universal.slice("arm64").data)
+        spell_a_path_in_a_table(data)
+        resign(data)
+        universal.write_slice("arm64", bytes(data))
+        universal.save()
+        self.assertEqual(run_checker(self.copy), (0, ""))
+
     def test_planted_faults_in_the_binary_are_named(self):
         cases = [
             ("one slice missing", lambda u: u.keep_only("arm64"), "the x86_64 slice is missing"),
@@ -333,6 +354,8 @@ class CheckerOnTheBundle(unittest.TestCase):
              "x86_64: has 0 LC_UUID commands, not one"),
             ("a build path", ("x86_64", name_a_build_path, True),
              "x86_64: names a path that is no system library's: /home/builder/transglot/build/mac"),
+            ("a build path in constant data", ("arm64", name_a_build_path_in_constant_data, True),
+             "arm64: names a path that is no system library's: /home/builder/transglot/build/mac"),
             ("an extra library, x86_64", ("x86_64", load_an_extra_library, True),
              "x86_64: loads a library that is not one of the system's it may"),
             ("a byte changed after signing, x86_64", ("x86_64", change_code_byte, False),
