@@ -456,8 +456,7 @@ fmx::int16 ScoreHostReadings(const unsigned char* bytes, fmx::uint32 length,
 
 // Scores the single-byte readers' readings, made from their tables.
 fmx::int16 ScoreSetReadings(const unsigned char* bytes, const HeldBytes& held,
-                            const SBStretches& stretches, const Scoring& scoring,
-                            Readers& readers) {
+                            const SBStretches& stretches, Scoring& scoring, Readers& readers) {
     std::unique_ptr<SBByteReading[]> readings(new (std::nothrow)
                                                   SBByteReading[kSBSingleByteSetCount]);
     if (!readings) {
@@ -483,8 +482,14 @@ fmx::int16 ScoreSetReadings(const unsigned char* bytes, const HeldBytes& held,
     }
     for (int set = 0; set < sets; ++set) {
         readers.readers[of[set]].score = costs[set];
+        scoring.least = std::min(scoring.least, costs[set]);
     }
     return kSBNoError;
+}
+
+bool HasReader(const Readers& readers, fmx::int16 encoding) {
+    return std::any_of(readers.readers, readers.readers + readers.count,
+                       [encoding](const Reader& reader) { return reader.encoding == encoding; });
 }
 
 fmx::int16 ScoreReaders(const unsigned char* bytes, fmx::uint32 length, const HeldBytes& held,
@@ -493,9 +498,17 @@ fmx::int16 ScoreReaders(const unsigned char* bytes, fmx::uint32 length, const He
     if (!SBFindStretches(bytes, length, stretches)) {
         return kSBErrNoBuffer;
     }
+    // The readings likeliest to score least go first, so that the others are given up soonest:
+    // utf8's, whose forms are the strongest evidence, when it reads the bytes; else the sets'.
     Scoring scoring = ScoringFor(form, readers);
-    const fmx::int16 error = ScoreHostReadings(bytes, length, stretches, scoring, readers);
-    return error != kSBNoError ? error : ScoreSetReadings(bytes, held, stretches, scoring, readers);
+    if (HasReader(readers, kSBEncodingUtf8)) {
+        const fmx::int16 error = ScoreHostReadings(bytes, length, stretches, scoring, readers);
+        return error != kSBNoError ? error
+                                   : ScoreSetReadings(bytes, held, stretches, scoring, readers);
+    }
+    const fmx::int16 error = ScoreSetReadings(bytes, held, stretches, scoring, readers);
+    return error != kSBNoError ? error
+                               : ScoreHostReadings(bytes, length, stretches, scoring, readers);
 }
 
 // Ranks the readers, most plausible first: by group (GroupOf), each by score, the earlier
@@ -529,10 +542,7 @@ fmx::int16 Judge(const unsigned char* bytes, fmx::uint32 length, const SBEncodin
     }
     fmx::int16 error = FindReaders(bytes, length, held, candidates, candidates.count > 1, readers);
     const bool prefersUtf8 = held.highCount == 0 || StartsWithByteOrderMark(bytes, length);
-    const bool utf8Answers =
-        prefersUtf8 &&
-        std::any_of(readers.readers, readers.readers + readers.count,
-                    [](const Reader& reader) { return reader.encoding == kSBEncodingUtf8; });
+    const bool utf8Answers = prefersUtf8 && HasReader(readers, kSBEncodingUtf8);
     if (error == kSBNoError && readers.count > 1 && !(form == Form::Name && utf8Answers)) {
         error = ScoreReaders(bytes, length, held, form, readers);
     }

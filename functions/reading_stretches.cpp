@@ -286,51 +286,76 @@ SBCost CostOfStretch(const unsigned char* bytes, const SBStretch& stretch,
 
 namespace {
 
-// Room for scoring the byte readings: a stretch's units, and by set the hash and the cost of its
-// reading of the stretch at hand and whether its cost is still sought.
+// Room for scoring the byte readings: a stretch's units; by set the hash and the cost of its
+// reading of the stretch at hand and whether its cost is still sought; and, when only the least
+// is sought, the set scored whole first and its cost of each different stretch.
 struct ByteReadingScratch {
     std::unique_ptr<fmx::unichar16[]> units;
     std::uint32_t hashes[kSBSingleByteSetCount];
     SBCost each[kSBSingleByteSetCount];
     bool sought[kSBSingleByteSetCount];
+    int first = -1;
+    std::unique_ptr<SBCost[]> firstCosts;
 
-    bool Prepare(const SBStretches& stretches) {
+    bool Prepare(const SBStretches& stretches, bool leastOnly) {
         units.reset(new (std::nothrow) fmx::unichar16[std::max<fmx::uint32>(stretches.longest, 1)]);
-        return units != nullptr;
+        if (leastOnly) {
+            firstCosts.reset(new (std::nothrow)
+                                 SBCost[std::max<fmx::uint32>(stretches.firstCount, 1)]);
+        }
+        return units && (!leastOnly || firstCosts);
     }
 };
+
+// The cost of a set's reading of the stretch when an earlier set still sought, or the set scored
+// whole first, reads it alike; -1 when none does.
+SBCost CostOfAlike(const unsigned char* bytes, const SBStretch& stretch, fmx::uint32 distinct,
+                   const SBByteReading* readings, int set, const ByteReadingScratch& scratch) {
+    for (int alike = 0; alike < set; ++alike) {
+        if (scratch.sought[alike] && scratch.hashes[alike] == scratch.hashes[set] &&
+            ReadAlike(bytes, stretch, readings[alike], readings[set])) {
+            return scratch.each[alike];
+        }
+    }
+    const int first = scratch.first;
+    if (first >= 0 && ReadAlike(bytes, stretch, readings[first], readings[set])) {
+        return scratch.firstCosts[distinct];
+    }
+    return -1;
+}
 
 // The costs of the readings over one different stretch, added to their costs: each scored once
 // for all the sets still sought that read it alike.
 void AddCostsOfStretch(const unsigned char* bytes, const SBStretches& stretches,
                        fmx::uint32 distinct, const SBByteReading* readings, int sets,
                        ByteReadingScratch& scratch, SBCost* costs) {
-    const bool* const sought = scratch.sought;
     const SBStretch& stretch = stretches.stretches[stretches.firsts[distinct]];
     for (int set = 0; set < sets; ++set) {
-        if (!sought[set]) {
+        if (!scratch.sought[set]) {
             continue;
         }
         scratch.hashes[set] = HashOfReading(bytes, stretch, readings[set]);
-        int alike = 0;
-        while (alike < set && !(sought[alike] && scratch.hashes[alike] == scratch.hashes[set] &&
-                                ReadAlike(bytes, stretch, readings[alike], readings[set]))) {
-            ++alike;
-        }
-        scratch.each[set] = alike < set
-                                ? scratch.each[alike]
-                                : CostOfStretch(bytes, stretch, readings[set], scratch.units.get());
+        const SBCost alike = CostOfAlike(bytes, stretch, distinct, readings, set, scratch);
+        scratch.each[set] =
+            alike >= 0 ? alike : CostOfStretch(bytes, stretch, readings[set], scratch.units.get());
         costs[set] += scratch.each[set] * stretches.occurrences[distinct];
     }
 }
 
-// Scores the reading of one set over the different stretches after the first, whole.
-void CompleteCost(const unsigned char* bytes, const SBStretches& stretches,
-                  const SBByteReading& reading, fmx::unichar16* units, SBCost& cost) {
+// Scores the set's reading whole, beyond the first different stretch, which it has scored, and
+// keeps its cost of each different stretch; it is no longer sought with the others.
+void ScoreWholeFirst(const unsigned char* bytes, const SBStretches& stretches,
+                     const SBByteReading* readings, int set, ByteReadingScratch& scratch,
+                     SBCost& cost) {
+    scratch.firstCosts[0] = scratch.each[set];
     for (fmx::uint32 distinct = 1; distinct < stretches.firstCount; ++distinct) {
         const SBStretch& stretch = stretches.stretches[stretches.firsts[distinct]];
-        cost += CostOfStretch(bytes, stretch, reading, units) * stretches.occurrences[distinct];
+        scratch.firstCosts[distinct] =
+            CostOfStretch(bytes, stretch, readings[set], scratch.units.get());
+        cost += scratch.firstCosts[distinct] * stretches.occurrences[distinct];
     }
+    scratch.first = set;
+    scratch.sought[set] = false;
 }
 
 } // namespace
@@ -340,12 +365,10 @@ bool SBCostsOfByteReadings(const unsigned char* bytes, const SBStretches& stretc
                            SBCost* costs) {
     std::fill(costs, costs + sets, 0);
     ByteReadingScratch scratch;
-    if (!scratch.Prepare(stretches)) {
+    if (!scratch.Prepare(stretches, leastOnly)) {
         return false;
     }
-    for (int set = 0; set < sets; ++set) {
-        scratch.sought[set] = true;
-    }
+    std::fill(scratch.sought, scratch.sought + sets, true);
     for (fmx::uint32 distinct = 0; distinct < stretches.firstCount; ++distinct) {
         AddCostsOfStretch(bytes, stretches, distinct, readings, sets, scratch, costs);
         if (!leastOnly) {
@@ -353,8 +376,7 @@ bool SBCostsOfByteReadings(const unsigned char* bytes, const SBStretches& stretc
         }
         if (distinct == 0 && sets > 0) {
             const int first = static_cast<int>(std::min_element(costs, costs + sets) - costs);
-            CompleteCost(bytes, stretches, readings[first], scratch.units.get(), costs[first]);
-            scratch.sought[first] = false;
+            ScoreWholeFirst(bytes, stretches, readings, first, scratch, costs[first]);
             least = std::min(least, costs[first]);
         }
         for (int set = 0; set < sets; ++set) {
