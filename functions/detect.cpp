@@ -428,11 +428,21 @@ fmx::int16 ScoreHostReadings(const unsigned char* bytes, fmx::uint32 length,
     }
     fmx::int16 firstAlike[kSBEncodingCount];
     FindAlikeReadings(bytes, length, readers, firstAlike);
-    SBCost scores[kSBEncodingCount];
     for (fmx::int16 at = 0; at < readers.count; ++at) {
-        const Reader& reader = readers.readers[at];
-        if (reader.set != kReadByTheHost || firstAlike[at] != at || !scoring.Seeks(reader)) {
-            scores[at] = kSBNoCostLimit;
+        Reader& reader = readers.readers[at];
+        if (reader.set != kReadByTheHost) {
+            continue;
+        }
+        const Reader& first = readers.readers[firstAlike[at]];
+        reader.evidence = first.evidence;
+        reader.score = kSBNoCostLimit;
+        if (!scoring.Seeks(reader)) {
+            continue;
+        }
+        // A reader that reads the bytes as an earlier one that is scored scores as it does; the
+        // earlier one may be of a later group (its letters of other scripts than its encoding's).
+        if (firstAlike[at] != at && scoring.Seeks(first)) {
+            reader.score = first.score;
             continue;
         }
         const HostReading& reading = readers.readings[at];
@@ -441,15 +451,8 @@ fmx::int16 ScoreHostReadings(const unsigned char* bytes, fmx::uint32 length,
                              scoring.LimitOf(reader.evidence), stretchScoring, cost)) {
             return kSBErrNoBuffer;
         }
-        scores[at] = cost - reader.evidence;
-        scoring.least = std::min(scoring.least, scores[at]);
-    }
-    for (fmx::int16 at = 0; at < readers.count; ++at) {
-        Reader& reader = readers.readers[at];
-        if (reader.set == kReadByTheHost) {
-            reader.evidence = readers.readers[firstAlike[at]].evidence;
-            reader.score = scores[firstAlike[at]];
-        }
+        reader.score = cost - reader.evidence;
+        scoring.least = std::min(scoring.least, reader.score);
     }
     return kSBNoError;
 }

@@ -255,11 +255,20 @@ TEST(TGlotDetect, TheDefaultCandidateIsTheHostsOwnEncoding) {
     hostsim::setDefaultEncoding(kUtf8);
     const Outcome utf8Host = Detect({Text(u"E9"), Text(u"default\riso-8859-1"), Text(u"ranked")});
     const Outcome utf8HostValid = Detect({Text(u"C3A9"), Text(u"default")});
+    // A gb2312 host reads A8A67460 as gb2312 does (ét`), but gb2312 is not chosen for Latin letters
+    // alone: "default" answers, and the name is the first of "ranked" (found by the fuzzer).
+    hostsim::setDefaultEncoding(14); // gb2312
+    const std::u16string latinInGb2312 = u"A8A67460";
+    const std::u16string candidates = u"gb2312\rwindows-1252\rdefault";
+    const Outcome gbHost = Detect({Text(latinInGb2312), Text(candidates), Text(u"ranked")});
+    const Outcome gbHostName = Detect({Text(latinInGb2312), Text(candidates)});
     hostsim::resetControls();
     EXPECT_EQ(asSet.value, Text(u"default\rx-mac-cyrillic")) << "they read the bytes alike";
     EXPECT_EQ(anyByte.value, Text(u"default")) << "x-mac-cyrillic reads every byte";
     EXPECT_EQ(utf8Host.value, Text(u"iso-8859-1")) << "a utf8 host does not read E9 alone";
     EXPECT_EQ(utf8HostValid.value, Text(u"default"));
+    EXPECT_EQ(gbHost.value, Text(u"default\rwindows-1252\rgb2312"));
+    EXPECT_EQ(gbHostName.value, Text(u"default"));
 }
 
 // Every sequence of one byte from 80 and of two bytes from 80 then any, in the ten checked
