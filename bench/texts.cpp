@@ -1,9 +1,12 @@
-// The benchmark texts: each sample repeated to the length asked for. The mis-read Latin text is
-// made by ICU from the sample's UTF-8 bytes, cut at a character boundary and filled up with
-// blanks, so that its bytes in the single-byte encoding are valid UTF-8.
+// The benchmark texts: each sample repeated to the length asked for, or the Latin one with no
+// stretch that holds a letter beyond ASCII repeated. The mis-read Latin text is made by ICU from
+// the sample's UTF-8 bytes, cut at a character boundary and filled up with blanks, so that its
+// bytes in the single-byte encoding are valid UTF-8.
 #include "texts.h"
 
 #include "direct_icu.h"
+
+#include "functions/reading_stretches.h"
 
 #include <unicode/ucnv.h>
 
@@ -109,13 +112,6 @@ std::u16string Latin(std::size_t units) {
 
 namespace {
 
-// The ASCII blanks, punctuation and symbols, between which the model's costs add up.
-bool IsStretchEnd(char16_t unit) {
-    const bool alphanumeric = (unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'Z') ||
-                              (unit >= u'a' && unit <= u'z');
-    return unit < 0x80 && !alphanumeric;
-}
-
 // The syllables that spell a number, one for each of its digits in base 16.
 std::u16string Syllables(std::size_t number) {
     static const char16_t* const kSyllables[] = {u"ba", u"be", u"bi", u"bo", u"da", u"de",
@@ -144,7 +140,7 @@ std::u16string LatinUnrepeated(std::size_t units) {
         for (std::size_t at = 0; at < sample.size() && text.size() < units;) {
             std::size_t end = at;
             bool beyondAscii = false;
-            while (end < sample.size() && !IsStretchEnd(sample[end])) {
+            while (end < sample.size() && !SBEndsStretch(sample[end])) {
                 beyondAscii = beyondAscii || sample[end] >= 0x80;
                 ++end;
             }
