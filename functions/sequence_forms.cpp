@@ -4,9 +4,9 @@
 // a no-break space, a copyright sign, a trade mark, an ellipsis and the like). Where a set's
 // assigned characters fill only part of a range (GB 2312's leads end at F7, Big5's at F9, EUC-KR's
 // trails in Apple's pairs begin at A1 in most rows), the form takes the range whole: it must
-// never refuse what a host reads. Contract for odd input: no bytes are well formed in every
-// encoding; a sequence cut by the end of the bytes is not; every byte is read once, nothing
-// beyond count.
+// never refuse what a host reads. The evidence of the forms is worked out from the same ranges.
+// Contract for odd input: no bytes are well formed in every encoding; a sequence cut by the end of
+// the bytes is not, and is no evidence; every byte is read once, nothing beyond count.
 #include "sequence_forms.h"
 
 #include "encodings.h"

@@ -1,7 +1,8 @@
 // The forms of the byte sequences of the ten checked encodings: which bytes stand alone, which
 // lead a sequence and which may follow a lead, as each encoding's published definition has them.
 // A test on the bytes alone, with no host call, that rules an encoding out before its validity
-// test is asked: bytes that are not made of such sequences are not valid in it.
+// test is asked: bytes that are not made of such sequences are not valid in it; and the evidence
+// that bytes made of them give for the encoding, how seldom random bytes would be.
 #ifndef TGLOT_FUNCTIONS_SEQUENCE_FORMS_H
 #define TGLOT_FUNCTIONS_SEQUENCE_FORMS_H
 
