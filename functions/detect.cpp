@@ -10,11 +10,13 @@
 // knows, when the host reads them and writes them back as the same bytes. Of the candidates that
 // read the bytes validly, the answer is the one of the first group whose reading scores least,
 // the earlier candidate on a tie. The groups, in order (readings that no writer would have
-// chosen the encoding for come later): a reading that gives the bytes back, holds no C1 control
-// and holds a letter of its encoding's script or none beyond ASCII; one whose letters beyond
-// ASCII are all of other scripts (encoding_scripts.h); a single-byte set's reading that holds a
-// C1 control; one that the set would write back as other bytes (x-mac-arabic and x-mac-hebrew
-// write the ASCII blank and some signs as bytes of their own). A reading's score is its cost by
+// chosen the encoding for come later): a reading that gives the bytes back, holds nothing that
+// real text never holds and holds a letter of its encoding's script or none beyond ASCII; one
+// whose letters beyond ASCII are all of other scripts (encoding_scripts.h); one that holds what
+// real text never holds (plausibility.h's refusals: a word of two scripts, a stranger such as a
+// C1 control, a private-use code point, a stray mark); one that the set would write back as
+// other bytes (x-mac-arabic and x-mac-hebrew write the ASCII blank and some signs as bytes of
+// their own). A reading's score is its cost by
 // SBTextCost (text_model.h), less, for a checked encoding, the evidence of its forms: the chance
 // that random high bytes would form its sequences, in the same units (SBFormsEvidence); readings
 // alike in several checked encodings share the strongest evidence among them, so that they tie.
@@ -44,9 +46,9 @@
 // What it costs: a first pass with no host call notes which bytes of 0x80 and above the bytes
 // hold, from which every single-byte set is judged, and reads the bytes against the forms of each
 // checked candidate; then the host reads once each checked candidate that passed and the
-// "default" candidate (the validity test or the round trip). Readings are scored by the stretches
-// that hold a high byte, each different stretch once for the readings that read it alike
-// (reading_stretches.h); none when there is only one reader. For the name alone, readers of a
+// "default" candidate (the validity test or the round trip). Readings are looked at and scored by
+// the stretches that hold a high byte, each different stretch once for the readings that read it
+// alike (reading_stretches.h); none when there is only one reader. For the name alone, readers of a
 // later group than the best one's are not scored, a reading is given up once what it has cost
 // exceeds the least score known, and bytes that the two rules answer utf8 are not scored. The
 // name of ASCII bytes costs no host call.
@@ -82,8 +84,6 @@ constexpr char kFormRanked[] = "ranked";
 constexpr fmx::unichar16 kListSeparator = 0x000D;
 constexpr fmx::unichar16 kReplacementCharacter = 0xFFFD;
 constexpr int kFirstHighByte = 0x80;
-constexpr fmx::uint16 kFirstC1Control = 0x80;
-constexpr fmx::uint16 kLastC1Control = 0x9F;
 constexpr int kByteValues = 256;
 constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
@@ -207,15 +207,15 @@ Standing FirstPass(fmx::int16 encoding, const unsigned char* bytes, fmx::uint32 
 constexpr int kReadByTheHost = -1;
 
 // A candidate that reads the bytes validly: its encoding, its single-byte set (kReadByTheHost
-// when the host read it), whether its reading writes back as other bytes, whether it reads a byte
-// as a C1 control, whether its letters beyond ASCII are all of scripts other than the encoding's
-// (encoding_scripts.h), the evidence of its forms and its score, the model's cost of its reading
-// less that evidence.
+// when the host read it), whether its reading writes back as other bytes, whether it holds what
+// real text never holds (plausibility.h), whether its letters beyond ASCII are all of scripts
+// other than the encoding's (encoding_scripts.h), the evidence of its forms and its score, the
+// model's cost of its reading less that evidence.
 struct Reader {
     fmx::int16 encoding;
     int set;
     bool writesOtherwise;
-    bool readsControls;
+    bool refused;
     bool foreign;
     SBCost evidence;
     SBCost score;
@@ -235,19 +235,9 @@ struct Readers {
     fmx::int16 count = 0;
 };
 
-void AddReader(Readers& readers, fmx::int16 encoding, int set, bool writesOtherwise,
-               bool readsControls, bool foreign) {
-    readers.readers[readers.count++] = {encoding, set, writesOtherwise, readsControls, foreign,
-                                        0,        0};
-}
-
-// Whether a single-byte set reads one of the high bytes held as a C1 control (the ISO sets read
-// 80-9F so), which no real text holds.
-bool ReadsAControl(int set, const HeldBytes& held) {
-    return std::any_of(held.high, held.high + held.highCount, [set](unsigned char byte) {
-        const fmx::uint16 unit = kSBHighBytesRead[set][byte];
-        return unit >= kFirstC1Control && unit <= kLastC1Control;
-    });
+// A reader as found, before its readings are looked at beyond the bytes held.
+void AddReader(Readers& readers, fmx::int16 encoding, int set, bool writesOtherwise, bool foreign) {
+    readers.readers[readers.count++] = {encoding, set, writesOtherwise, false, foreign, 0, 0};
 }
 
 // Whether a single-byte set reads the high bytes held as letters of other scripts than its own
@@ -315,7 +305,7 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hel
         standings[at] = FirstPass(encoding, bytes, length, held);
         if (standings[at] == Standing::ReadsThem) {
             AddReader(readers, encoding, set, WritesAByteOtherwise(set, held),
-                      ReadsAControl(set, held), ReadsForeignLetters(set, encoding, held));
+                      ReadsForeignLetters(set, encoding, held));
         }
         if (standings[at] != Standing::AskTheHost) {
             continue;
@@ -327,7 +317,7 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hel
         if (validity != kSBBytesValid) {
             continue;
         }
-        AddReader(readers, encoding, kReadByTheHost, false, false, false);
+        AddReader(readers, encoding, kReadByTheHost, false, false);
         if (keep && KeepReading(*text, readers) != kSBNoError) {
             return kSBErrNoBuffer;
         }
@@ -342,8 +332,7 @@ fmx::int16 FindReaders(const unsigned char* bytes, fmx::uint32 length, const Hel
         if (standings[at] == Standing::Undefined) {
             const fmx::int16 encoding = candidates.encodings[at];
             const int set = SBSingleByteSetOf(encoding);
-            AddReader(readers, encoding, set, false, ReadsAControl(set, held),
-                      ReadsForeignLetters(set, encoding, held));
+            AddReader(readers, encoding, set, false, ReadsForeignLetters(set, encoding, held));
         }
     }
     return kSBNoError;
@@ -364,12 +353,12 @@ bool SameReading(const HostReading& one, const HostReading& other) {
 }
 
 // The readers' groups by the rules that rank before the score: first those whose reading gives
-// the bytes back, holds no C1 control and holds a letter of its encoding's script (or none beyond
-// ASCII); after them those whose letters are all of other scripts; after them those whose reading
-// holds a C1 control; last those whose reading does not give the bytes back.
+// the bytes back, holds nothing that real text never holds and holds a letter of its encoding's
+// script (or none beyond ASCII); after them those whose letters are all of other scripts; after
+// them those whose reading holds what real text never holds; last those whose reading does not
+// give the bytes back.
 int GroupOf(const Reader& reader) {
-    return (reader.writesOtherwise ? 4 : 0) + (reader.readsControls ? 2 : 0) +
-           (reader.foreign ? 1 : 0);
+    return (reader.writesOtherwise ? 4 : 0) + (reader.refused ? 2 : 0) + (reader.foreign ? 1 : 0);
 }
 
 // What the scores are sought for: every reader's exact score (the ranked form), or only those that
@@ -421,11 +410,8 @@ void FindAlikeReadings(const unsigned char* bytes, fmx::uint32 length, Readers& 
 // Scores the readers that the host read. A reading that an earlier reader read too is scored
 // once, with the evidence that stands for all who read it so, so that they tie.
 fmx::int16 ScoreHostReadings(const unsigned char* bytes, fmx::uint32 length,
-                             const SBStretches& stretches, Scoring& scoring, Readers& readers) {
-    SBStretchScoring stretchScoring;
-    if (!SBPrepareStretchScoring(stretches, stretchScoring)) {
-        return kSBErrNoBuffer;
-    }
+                             const SBStretches& stretches, SBStretchScoring& stretchScoring,
+                             Scoring& scoring, Readers& readers) {
     fmx::int16 firstAlike[kSBEncodingCount];
     FindAlikeReadings(bytes, length, readers, firstAlike);
     for (fmx::int16 at = 0; at < readers.count; ++at) {
@@ -457,34 +443,69 @@ fmx::int16 ScoreHostReadings(const unsigned char* bytes, fmx::uint32 length,
     return kSBNoError;
 }
 
-// Scores the single-byte readers' readings, made from their tables.
-fmx::int16 ScoreSetReadings(const unsigned char* bytes, const HeldBytes& held,
-                            const SBStretches& stretches, Scoring& scoring, Readers& readers) {
-    std::unique_ptr<SBByteReading[]> readings(new (std::nothrow)
-                                                  SBByteReading[kSBSingleByteSetCount]);
-    if (!readings) {
+// The single-byte readers' readings of the bytes held, made from their tables, and the reader
+// of each.
+struct SetReadings {
+    std::unique_ptr<SBByteReading[]> readings;
+    fmx::int16 of[kSBSingleByteSetCount];
+    int count = 0;
+};
+
+bool ReadInSets(const HeldBytes& held, const Readers& readers, SetReadings& sets) {
+    sets.readings.reset(new (std::nothrow) SBByteReading[kSBSingleByteSetCount]);
+    if (!sets.readings) {
+        return false;
+    }
+    for (fmx::int16 at = 0; at < readers.count; ++at) {
+        if (readers.readers[at].set != kReadByTheHost) {
+            ReadHeldBytesInSet(readers.readers[at].set, held, sets.readings[sets.count]);
+            sets.of[sets.count++] = at;
+        }
+    }
+    return true;
+}
+
+// Notes which readers' readings hold what real text never holds.
+fmx::int16 NoteRefusals(const unsigned char* bytes, fmx::uint32 length,
+                        const SBStretches& stretches, const SetReadings& sets,
+                        SBStretchScoring& scoring, Readers& readers) {
+    bool refused[kSBSingleByteSetCount];
+    if (!SBRefusedByteReadings(bytes, stretches, sets.readings.get(), sets.count, refused)) {
         return kSBErrNoBuffer;
     }
-    fmx::int16 of[kSBSingleByteSetCount];
-    int sets = 0;
+    for (int set = 0; set < sets.count; ++set) {
+        readers.readers[sets.of[set]].refused = refused[set];
+    }
     for (fmx::int16 at = 0; at < readers.count; ++at) {
-        Reader& reader = readers.readers[at];
-        if (reader.set == kReadByTheHost) {
-            continue;
-        }
-        reader.score = kSBNoCostLimit;
-        if (scoring.Seeks(reader)) {
-            ReadHeldBytesInSet(reader.set, held, readings[sets]);
-            of[sets++] = at;
+        const HostReading& reading = readers.readings[at];
+        if (readers.readers[at].set == kReadByTheHost) {
+            readers.readers[at].refused = SBRefusedReading(
+                bytes, length, stretches, reading.units.get(), reading.count, scoring);
         }
     }
+    return kSBNoError;
+}
+
+// Scores the single-byte readers' readings, those sought moved to the front of the sets'.
+fmx::int16 ScoreSetReadings(const unsigned char* bytes, const SBStretches& stretches,
+                            SetReadings& sets, Scoring& scoring, Readers& readers) {
+    int count = 0;
+    for (int set = 0; set < sets.count; ++set) {
+        Reader& reader = readers.readers[sets.of[set]];
+        reader.score = kSBNoCostLimit;
+        if (scoring.Seeks(reader)) {
+            sets.readings[count] = sets.readings[set];
+            sets.of[count++] = sets.of[set];
+        }
+    }
+    sets.count = count;
     SBCost costs[kSBSingleByteSetCount];
-    if (!SBCostsOfByteReadings(bytes, stretches, readings.get(), sets, scoring.leastOnly,
+    if (!SBCostsOfByteReadings(bytes, stretches, sets.readings.get(), count, scoring.leastOnly,
                                scoring.least, costs)) {
         return kSBErrNoBuffer;
     }
-    for (int set = 0; set < sets; ++set) {
-        readers.readers[of[set]].score = costs[set];
+    for (int set = 0; set < count; ++set) {
+        readers.readers[sets.of[set]].score = costs[set];
         scoring.least = std::min(scoring.least, costs[set]);
     }
     return kSBNoError;
@@ -498,20 +519,28 @@ bool HasReader(const Readers& readers, fmx::int16 encoding) {
 fmx::int16 ScoreReaders(const unsigned char* bytes, fmx::uint32 length, const HeldBytes& held,
                         Form form, Readers& readers) {
     SBStretches stretches;
-    if (!SBFindStretches(bytes, length, stretches)) {
+    SBStretchScoring stretchScoring;
+    SetReadings sets;
+    if (!SBFindStretches(bytes, length, stretches) ||
+        !SBPrepareStretchScoring(stretches, stretchScoring) || !ReadInSets(held, readers, sets)) {
         return kSBErrNoBuffer;
+    }
+    fmx::int16 error = NoteRefusals(bytes, length, stretches, sets, stretchScoring, readers);
+    if (error != kSBNoError) {
+        return error;
     }
     // The readings likeliest to score least go first, so that the others are given up soonest:
     // utf8's, whose forms are the strongest evidence, when it reads the bytes; else the sets'.
     Scoring scoring = ScoringFor(form, readers);
     if (HasReader(readers, kSBEncodingUtf8)) {
-        const fmx::int16 error = ScoreHostReadings(bytes, length, stretches, scoring, readers);
+        error = ScoreHostReadings(bytes, length, stretches, stretchScoring, scoring, readers);
         return error != kSBNoError ? error
-                                   : ScoreSetReadings(bytes, held, stretches, scoring, readers);
+                                   : ScoreSetReadings(bytes, stretches, sets, scoring, readers);
     }
-    const fmx::int16 error = ScoreSetReadings(bytes, held, stretches, scoring, readers);
-    return error != kSBNoError ? error
-                               : ScoreHostReadings(bytes, length, stretches, scoring, readers);
+    error = ScoreSetReadings(bytes, stretches, sets, scoring, readers);
+    return error != kSBNoError
+               ? error
+               : ScoreHostReadings(bytes, length, stretches, stretchScoring, scoring, readers);
 }
 
 // Ranks the readers, most plausible first: by group (GroupOf), each by score, the earlier
@@ -540,7 +569,7 @@ fmx::int16 Judge(const unsigned char* bytes, fmx::uint32 length, const SBEncodin
     HeldBytes held;
     NoteBytes(bytes, length, held);
     if (form == Form::Name && held.highCount == 0 && Lists(candidates, kSBEncodingUtf8)) {
-        AddReader(readers, kSBEncodingUtf8, kReadByTheHost, false, false, false);
+        AddReader(readers, kSBEncodingUtf8, kReadByTheHost, false, false);
         return kSBNoError;
     }
     fmx::int16 error = FindReaders(bytes, length, held, candidates, candidates.count > 1, readers);

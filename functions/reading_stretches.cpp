@@ -12,6 +12,7 @@
 // byte as ASCII) is scored whole, less the cost of the ASCII outside the stretches.
 #include "reading_stretches.h"
 
+#include "plausibility.h"
 #include "single_byte_sets.h"
 
 #include <algorithm>
@@ -384,4 +385,59 @@ bool SBCostsOfByteReadings(const unsigned char* bytes, const SBStretches& stretc
         }
     }
     return true;
+}
+
+namespace {
+
+bool HoldsARefusal(const fmx::unichar16* units, fmx::uint32 count) {
+    SBRefusalProfile profile;
+    SBProfileRefusals(units, count, profile);
+    return profile.mixedWords + profile.strangers + profile.privateUse + profile.strayMarks > 0;
+}
+
+} // namespace
+
+bool SBRefusedByteReadings(const unsigned char* bytes, const SBStretches& stretches,
+                           const SBByteReading* readings, int sets, bool* refused) {
+    std::fill(refused, refused + sets, false);
+    std::unique_ptr<fmx::unichar16[]> units(
+        new (std::nothrow) fmx::unichar16[std::max<fmx::uint32>(stretches.longest, 1)]);
+    if (!units) {
+        return false;
+    }
+    for (fmx::uint32 distinct = 0; distinct < stretches.firstCount; ++distinct) {
+        const SBStretch& stretch = stretches.stretches[stretches.firsts[distinct]];
+        const fmx::uint32 length = stretch.end - stretch.start;
+        for (int set = 0; set < sets; ++set) {
+            if (refused[set]) {
+                continue;
+            }
+            for (fmx::uint32 at = 0; at < length; ++at) {
+                units[at] = UnitOf(bytes[stretch.start + at], readings[set]);
+            }
+            refused[set] = HoldsARefusal(units.get(), length);
+        }
+    }
+    return true;
+}
+
+bool SBRefusedReading(const unsigned char* bytes, fmx::uint32 count, const SBStretches& stretches,
+                      const fmx::unichar16* units, fmx::uint32 unitCount,
+                      SBStretchScoring& scoring) {
+    const fmx::uint32* const starts = scoring.starts.get();
+    const fmx::uint32* const ends = scoring.ends.get();
+    if (!LinesUp(bytes, count, stretches, units, unitCount, scoring.starts.get(),
+                 scoring.ends.get())) {
+        return HoldsARefusal(units, unitCount);
+    }
+    for (fmx::uint32 at = 0; at < stretches.count; ++at) {
+        const fmx::uint32 first = stretches.firsts[stretches.stretches[at].distinct];
+        const bool likeFirst =
+            at != first && ends[at] - starts[at] == ends[first] - starts[first] &&
+            std::equal(units + starts[at], units + ends[at], units + starts[first]);
+        if (!likeFirst && HoldsARefusal(units + starts[at], ends[at] - starts[at])) {
+            return true;
+        }
+    }
+    return false;
 }

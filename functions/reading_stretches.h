@@ -85,4 +85,19 @@ bool SBCostsOfByteReadings(const unsigned char* bytes, const SBStretches& stretc
                            const SBByteReading* readings, int sets, bool leastOnly, SBCost least,
                            SBCost* costs);
 
+// Whether the bytes read through each of `sets` byte readings hold what real text never holds
+// (plausibility.h's refusals: a word of two scripts, a stranger such as a C1 control, a private-use
+// code point, a stray mark), into refused: the stretches' readings are looked at, since the ASCII
+// between them holds none of it. False when room for a stretch's reading cannot be had.
+bool SBRefusedByteReadings(const unsigned char* bytes, const SBStretches& stretches,
+                           const SBByteReading* readings, int sets, bool* refused);
+
+// Whether a reading of the bytes holds what real text never holds, as SBRefusedByteReadings tells
+// it: a reading that lines up with the bytes (SBCostOfReading) is looked at in its stretches, each
+// different one once where it reads alike, with the room that `scoring` holds; any other reading
+// whole.
+bool SBRefusedReading(const unsigned char* bytes, fmx::uint32 count, const SBStretches& stretches,
+                      const fmx::unichar16* units, fmx::uint32 unitCount,
+                      SBStretchScoring& scoring);
+
 #endif // TGLOT_FUNCTIONS_READING_STRETCHES_H

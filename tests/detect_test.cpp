@@ -340,7 +340,8 @@ TEST(TGlotDetect, RanksASingleByteSetOnlyWhereItDefinesEveryByte) {
 // Before any score, a reading that no writer would have chosen its set for ranks after the
 // others, whatever the order of the candidates: one whose letters beyond ASCII are all of other
 // scripts than its set is made for (Latin letters in a Greek set, Han without Hangul in a Korean
-// set), and, after those, one that holds a C1 control (the ISO sets' 80-9F).
+// set), and, after those, one that holds what real text never holds (a word of two scripts, a C1
+// control such as the ISO sets read 80-9F as).
 TEST(TGlotDetect, RanksAReadingThatNoWriterWouldChooseTheSetForAfterTheOthers) {
     const struct {
         const char* what;
@@ -364,6 +365,10 @@ TEST(TGlotDetect, RanksAReadingThatNoWriterWouldChooseTheSetForAfterTheOthers) {
          u"426572748F",
          {"iso-8859-1", "x-mac-greek"},
          {"x-mac-greek", "iso-8859-1"}},
+        {"déçu, a word of Latin and Cyrillic letters in windows-1251",
+         u"64E9E775",
+         {"windows-1251", "windows-1252"},
+         {"windows-1252", "windows-1251"}},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Ranked(row.hex, row.candidates), row.ranked) << row.what;

@@ -3,7 +3,9 @@
 // reading's cost by its stretches against the model's cost of the whole reading, for readings
 // that keep the bytes' ASCII in place and readings that do not; a limit that gives a reading up
 // only above it; and the costs of the single-byte sets' readings, all of them exactly, or only the
-// least, which must be the least of the exact costs.
+// least, which must be the least of the exact costs; and whether readings hold what real text
+// never holds, by their stretches, against the refusals of the whole reading.
+#include "functions/plausibility.h"
 #include "functions/reading_stretches.h"
 #include "functions/single_byte_sets.h"
 
@@ -186,6 +188,51 @@ TEST(SBCostsOfByteReadings, AreTheReadingsCostsOrFindTheLeast) {
             }
         }
     }
+}
+
+bool WholeReadingRefused(const std::u16string& reading) {
+    SBRefusalProfile profile;
+    SBProfileRefusals(reinterpret_cast<const fmx::unichar16*>(reading.data()),
+                      static_cast<fmx::uint32>(reading.size()), profile);
+    return profile.mixedWords + profile.strangers + profile.privateUse + profile.strayMarks > 0;
+}
+
+// Every set's reading of the bytes, by its stretches and as a reading made elsewhere (lined up
+// with the bytes or not), holds a refusal exactly where the whole reading does; the sets read
+// some of these bytes as words of two scripts (dщзu) or as C1 controls, others as plain words.
+TEST(SBRefusedReadings, AreThoseOfTheWholeReading) {
+    std::vector<SBByteReading> readings;
+    for (int set = 0; set < kSBSingleByteSetCount; ++set) {
+        readings.push_back(ReadingOf(set));
+    }
+    int refusedSeen = 0;
+    for (const std::u16string& text : kTexts) {
+        for (const int encoding : {kUtf8, kWindows1252}) {
+            const std::string bytes = tglot_test::HostBytes(text, encoding);
+            SCOPED_TRACE(tglot_test::Hex(text) + " in " + std::to_string(encoding));
+            const SBStretches stretches = StretchesOf(bytes);
+            bool refused[kSBSingleByteSetCount];
+            ASSERT_TRUE(SBRefusedByteReadings(Bytes(bytes), stretches, readings.data(),
+                                              kSBSingleByteSetCount, refused));
+            SBStretchScoring scoring;
+            ASSERT_TRUE(SBPrepareStretchScoring(stretches, scoring));
+            for (int set = 0; set < kSBSingleByteSetCount; ++set) {
+                const std::u16string reading = Read(bytes, readings[set]);
+                const bool whole = WholeReadingRefused(reading);
+                refusedSeen += whole ? 1 : 0;
+                EXPECT_EQ(refused[set], whole) << set;
+                const std::u16string misaligned = std::u16string(u"x") + reading;
+                for (const std::u16string& made : {reading, misaligned}) {
+                    EXPECT_EQ(SBRefusedReading(Bytes(bytes), Count(bytes), stretches,
+                                               reinterpret_cast<const fmx::unichar16*>(made.data()),
+                                               static_cast<fmx::uint32>(made.size()), scoring),
+                              WholeReadingRefused(made))
+                        << set;
+                }
+            }
+        }
+    }
+    EXPECT_GT(refusedSeen, 0);
 }
 
 } // namespace
