@@ -13,6 +13,7 @@
 // stay at 16 MiB. Linked into functions_bench, whose main loads the plug-ins.
 #include "comparison.h"
 #include "direct_icu.h"
+#include "functions/cost_changes.h"
 #include "hostsim/fmwrapper/hostsim.h"
 #include "peak_memory.h"
 #include "plugin_calls.h"
@@ -244,14 +245,37 @@ Work DirectOf(const MakeTexts& make) {
     return DirectRepairOf(std::move(texts.first), expected);
 }
 
-// A comparison over the direct repair; a field's comes with its floor (plugin_calls.h), what
-// any call through the host costs beside the direct repair.
-void registerOverDirect(const char* name, std::size_t units, MakeTexts make) {
+// The direct repair, then the judgement of its outcome against the text as a step judges it
+// (SBChangeBetween, linked in from the plug-in's object library, with a fresh store of scored
+// stretches, as each call starts with): the stretches that differ scored once each, their
+// refusal counts taken. What any repair that judges the one right step by the model pays at
+// least.
+Work DirectAndJudgementOf(const MakeTexts& make) {
+    auto texts = std::make_shared<std::pair<std::u16string, std::u16string>>(make());
+    Work direct = DirectOf(make);
+    return [direct = std::move(direct), texts] {
+        SBStretchCosts costs;
+        SBChange change;
+        SBChangeBetween(texts->first, texts->second, costs, change);
+        benchmark::DoNotOptimize(change.cost);
+        return direct();
+    };
+}
+
+// A comparison over the direct repair, with its floors: for a field, what any call through the
+// host costs beside the direct repair (plugin_calls.h); for a text that is repaired, the direct
+// repair with the judgement of its outcome.
+void registerOverDirect(const char* name, std::size_t units, MakeTexts make, bool repaired) {
     const tglot_bench::Comparison comparison{name, "", static_cast<std::int64_t>(2 * units),
                                              [make] { return RepairOf(make); },
                                              [make] { return DirectOf(make); }};
     if (units == kFieldUnits) {
         tglot_bench::RegisterComparison(tglot_bench::FloorOf(comparison));
+    }
+    if (repaired) {
+        tglot_bench::RegisterComparison(
+            {"Floor/" + std::string(name) + "/direct-and-judgement", "", comparison.bytes,
+             [make] { return DirectAndJudgementOf(make); }, [make] { return DirectOf(make); }});
     }
     tglot_bench::RegisterComparison(comparison);
 }
@@ -319,17 +343,17 @@ void registerOverDirectCases() {
     for (const auto& [size, units] :
          {std::make_pair("1MiB", kOneMiBUnits), std::make_pair("16MiB", kComparedUnits)}) {
         registerOverDirect(("Repair/clean-over-direct/" + std::string(size)).c_str(), units,
-                           Layered(units, 0));
+                           Layered(units, 0), false);
         registerOverDirect(("Repair/one-layer-over-direct/" + std::string(size)).c_str(), units,
-                           Layered(units, 1));
+                           Layered(units, 1), true);
         registerOverDirect(("Repair/three-layers-over-direct/" + std::string(size)).c_str(), units,
-                           Layered(units, 3));
+                           Layered(units, 3), true);
         registerEchoOverDirect(("Floor/Repair/echo-over-direct/" + std::string(size)).c_str(),
                                units);
     }
-    registerOverDirect("Repair/field-16-units-over-direct", kFieldUnits, Field(0));
-    registerOverDirect("Repair/misread-field-over-direct", kFieldUnits, Field(1));
-    registerOverDirect("Repair/three-layer-field-over-direct", kFieldUnits, Field(3));
+    registerOverDirect("Repair/field-16-units-over-direct", kFieldUnits, Field(0), false);
+    registerOverDirect("Repair/misread-field-over-direct", kFieldUnits, Field(1), true);
+    registerOverDirect("Repair/three-layer-field-over-direct", kFieldUnits, Field(3), true);
     // Many short runs between losses, over the one-layer text of the same size.
     tglot_bench::RegisterComparison({"Repair/lost-bytes-over-one-layer/1MiB", "",
                                      static_cast<std::int64_t>(2 * kOneMiBUnits),

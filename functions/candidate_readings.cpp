@@ -190,11 +190,15 @@ void ReadAroundLosses(const std::u16string& piece, const std::string& bytes, SBL
     std::string& out = reading.bytes;
     out.reserve(bytes.size() + kReplacementByteCount);
     for (std::size_t at = 0; at < piece.size();) {
-        const fmx::unichar16 unit = piece[at];
-        if (!IsMarker(unit)) {
-            out += bytes[at++];
-            continue;
+        const std::size_t marker = static_cast<std::size_t>(
+            std::find_if(piece.begin() + static_cast<std::ptrdiff_t>(at), piece.end(), IsMarker) -
+            piece.begin());
+        out.append(bytes, at, marker - at);
+        at = marker;
+        if (at == piece.size()) {
+            break;
         }
+        const fmx::unichar16 unit = piece[at];
         std::size_t cut = 0;
         std::size_t orphans = 0;
         if (mode == SBLossReading::AroundLosses) {
@@ -424,26 +428,40 @@ fmx::int16 AskDefaultSet(SBRepairCandidates& candidates) {
     return kSBNoError;
 }
 
-// The units that well-formed UTF-8 reads as.
+// The units that well-formed UTF-8 reads as. Room for one unit a byte is reserved, so that the
+// text is never made again as it grows, and the units are made a piece at a time on the stack
+// and appended, so that only the room they fill is touched.
 std::u16string DecodeUtf8(const std::string& bytes) {
     std::u16string units;
     units.reserve(bytes.size());
+    char16_t piece[kSBPieceUnits];
+    std::size_t made = 0;
     for (std::size_t at = 0; at < bytes.size();) {
+        if (made + 2 > kSBPieceUnits) {
+            units.append(piece, made);
+            made = 0;
+        }
         const unsigned char lead = Byte(bytes, at);
-        const std::size_t length = lead < kFirstHighByte ? 1 : SequenceLength(lead);
-        fmx::uint32 point = length == 1 ? lead : lead & (0x7Fu >> length);
+        if (lead < kFirstHighByte) {
+            piece[made++] = static_cast<char16_t>(lead);
+            ++at;
+            continue;
+        }
+        const std::size_t length = SequenceLength(lead);
+        fmx::uint32 point = lead & (0x7Fu >> length);
         for (std::size_t next = 1; next < length; ++next) {
             point = (point << 6) | (Byte(bytes, at + next) & 0x3Fu);
         }
         if (point >= 0x10000) {
             point -= 0x10000;
-            units += static_cast<char16_t>(0xD800 + (point >> 10));
-            units += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
+            piece[made++] = static_cast<char16_t>(0xD800 + (point >> 10));
+            piece[made++] = static_cast<char16_t>(0xDC00 + (point & 0x3FF));
         } else {
-            units += static_cast<char16_t>(point);
+            piece[made++] = static_cast<char16_t>(point);
         }
         at += length;
     }
+    units.append(piece, made);
     return units;
 }
 
@@ -454,9 +472,6 @@ std::u16string HostRead(const std::string& bytes, fmx::int16 encoding) {
     return UnitsOf(*outcome);
 }
 
-// Makes a predicted reading of the piece through the host: the bytes the host writes the piece
-// as in the encoding must be the predicted ones, and the host then reads the reading's bytes as
-// UTF-8. `same` says whether all came out as predicted.
 // What becomes of a reading's predicted bytes once the host has made it: kept while the readings
 // of a piece are being gathered (they tell one candidate's reading from another's), let go when a
 // step makes its reading, so that a long text's bytes are not held twice.
@@ -483,7 +498,9 @@ void ReadWritten(const std::u16string& piece, std::string written, Predicted pre
     reading.made = true;
 }
 
-// Has the host write the piece (held by the host as `text`) for a reading and reads it.
+// Makes a predicted reading of the piece (held by the host as `text`) through the host: the
+// bytes the host writes the piece as in the encoding must be the predicted ones, and the host
+// then reads the reading's bytes as UTF-8. `same` says whether all came out as predicted.
 fmx::int16 MakeReading(const fmx::Text& text, const std::u16string& piece, fmx::int16 encoding,
                        SBReading& reading, bool& same) {
     std::string written;
@@ -679,6 +696,15 @@ bool SBHostAloneMayRead(const fmx::unichar16* units, fmx::uint32 count,
                         const SBRepairCandidates& candidates) {
     return HasHostOnlyCandidate(candidates) &&
            HoldsMultiByteReading(reinterpret_cast<const char16_t*>(units), count);
+}
+
+fmx::int16 SBAskDefaultSetOnce(SBRepairCandidates& candidates) {
+    for (fmx::int16 at = 0; at < candidates.count; ++at) {
+        if (candidates.encodings[at] == kSBEncodingDefault && !candidates.defaultAsked) {
+            return AskDefaultSet(candidates);
+        }
+    }
+    return kSBNoError;
 }
 
 fmx::int16 SBMakeThroughHost(const std::u16string& piece, const SBRepairCandidates& candidates,

@@ -79,6 +79,11 @@ void SBRunsThatMayBeRead(const fmx::unichar16* units, fmx::uint32 count,
 bool SBHostAloneMayRead(const fmx::unichar16* units, fmx::uint32 count,
                         const SBRepairCandidates& candidates);
 
+// Asks the host which set its own encoding writes as, where "default" is a candidate and the host
+// has not been asked yet (SBReadThroughCandidates asks when a piece first needs it). Until then
+// every set may be the host's. kSBNoError or kSBErrNoBuffer. Raises what the host layer raises.
+fmx::int16 SBAskDefaultSetOnce(SBRepairCandidates& candidates);
+
 // Makes the reading of the piece through the host, as it was predicted: the host writes the
 // piece in the candidate and reads the bytes as UTF-8. `same` says whether the host wrote the
 // bytes predicted and read the units predicted (the reading then holds the host's units).

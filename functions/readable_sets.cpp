@@ -1,13 +1,15 @@
 // The pass that rules out the sets that cannot read a text as UTF-8. Each set is one bit in each
 // of the UTF-8 reader's states: ready for a new character; waiting for one, two or three more
 // continuation bytes (with the narrower second-byte ranges after E0, ED, F0 and F4); and, around
-// losses, just after a loss, where up to three continuation bytes whose lead was lost may stand.
+// losses, just after a loss, where up to three continuation bytes whose lead was lost may stand,
+// and at the end, where a set still waiting reads the text only after a whole sequence or a loss.
 // A unit's row of the single-byte sets' data gives, for each class of byte, the sets whose byte
 // for it is of that class, so that a unit moves every set's state at once. Contract for odd
 // input: an empty text is read by no set (it holds no byte of 0x80 or above); a unit that a set
 // cannot write rules the set out; nothing is read beyond `count` units.
 #include "readable_sets.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -55,7 +57,9 @@ void TakeAscii(States& states) {
     states.ready = ready;
 }
 
-void TakeRow(States& states, const SBWriteRow& row, SBSetMask& high) {
+// One unit of the single-byte sets' data; `high` gains the sets that write it as a byte of 0x80
+// or above, `whole` those whose sequence it completes.
+void TakeRow(States& states, const SBWriteRow& row, SBSetMask& high, SBSetMask& whole) {
     const SBSetMask* const is = row.classes;
     const SBSetMask trail80 = is[kSBByteTrail80];
     const SBSetMask trail90 = is[kSBByteTrail90];
@@ -79,6 +83,7 @@ void TakeRow(States& states, const SBWriteRow& row, SBSetMask& high) {
     next.orphansTwo = states.orphansThree & trail;
     next.orphansOne = states.orphansTwo & trail;
     high |= ~(is[kSBByteAscii] | is[kSBByteUnwritten]);
+    whole |= states.needOne & trail;
     states = next;
 }
 
@@ -128,13 +133,22 @@ public:
         return at;
     }
 
-    SBSetMask Readable() const { return (aroundLosses_ ? states_.Alive() : states_.ready) & high_; }
+    // Around losses, a set still waiting for continuation bytes at the end reads the text only
+    // where a whole sequence or a loss came before: a field cut inside its last sequence is read
+    // so only where it shows a mis-read besides.
+    SBSetMask Readable() const {
+        if (!aroundLosses_) {
+            return states_.ready & high_;
+        }
+        return (states_.ready | states_.AfterLoss() | (states_.Waiting() & whole_)) & high_;
+    }
 
 private:
     void TakeUnit(fmx::unichar16 unit) {
         if (unit == kNull) {
             states_ = States{}; // no set writes it so that it comes back
         } else if (aroundLosses_ && (unit == kReplacement || unit == kQuestionMark)) {
+            whole_ |= states_.Alive();
             TakeLoss(states_);
         } else if (unit == kReplacement) {
             // Its UTF-8 bytes, whole: read by a set that is ready for a character.
@@ -144,13 +158,15 @@ private:
         } else if (unit < kFirstHighUnit && kSBDirectWriteRows[unit] == kSBAsciiWriteRow) {
             TakeAscii(states_);
         } else {
-            TakeRow(states_, SBWriteRowOfUnit(unit), high_);
+            TakeRow(states_, SBWriteRowOfUnit(unit), high_, whole_);
         }
     }
 
     bool aroundLosses_;
     States states_;
     SBSetMask high_ = 0;
+    // The sets that have read a whole sequence, or a loss, so far.
+    SBSetMask whole_ = 0;
 };
 
 bool IsMarker(fmx::unichar16 unit) {
@@ -238,6 +254,10 @@ void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask se
                     SBRunsWanted wanted, std::vector<SBReadableRun>& runs) {
     runs.clear();
     const SBUnitRange* const otherEnd = other + otherCount;
+    fmx::unichar16 leastOther = 0xFFFF;
+    for (const SBUnitRange* range = other; range != otherEnd; ++range) {
+        leastOther = std::min(leastOther, range->first);
+    }
     const HighBytes highBytes(sets);
     // Only a run that may hold a byte of 0x80 or above may be read: each is found from such a
     // unit, back to the break before it and on to the break after it.
@@ -259,11 +279,12 @@ void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask se
         bool mayHoldSequence = false;
         bool previousHigh = false;
         bool previousMarker = false;
+        bool holdsMarker = false;
         for (; end < count && !breaks.Ends(units[end]); ++end) {
             const fmx::unichar16 each = units[end];
             const bool marker = IsMarker(each);
             const bool isHigh = highBytes.At(each) && !marker;
-            if (isHigh && each >= kFirstHighUnit) {
+            if (isHigh && each >= kFirstHighUnit && each >= leastOther) {
                 for (const SBUnitRange* range = other; range != otherEnd && !holdsOther; ++range) {
                     holdsOther = range->Holds(each);
                 }
@@ -272,10 +293,12 @@ void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask se
                               (previousMarker && isHigh);
             previousHigh = isHigh;
             previousMarker = marker;
+            holdsMarker = holdsMarker || marker;
         }
         // A sequence of UTF-8 is two bytes of 0x80 or above side by side, or what a loss beside
-        // such a byte, or the run's end after it, left of one.
-        mayHoldSequence = mayHoldSequence || previousHigh;
+        // such a byte left of one, or the run's end after such a byte where a loss came before
+        // (a run that holds a whole sequence holds two such bytes side by side).
+        mayHoldSequence = mayHoldSequence || (previousHigh && holdsMarker);
         SBSetMask readable = 0;
         if (mayHoldSequence) {
             Reading reading(sets, true);

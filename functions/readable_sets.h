@@ -27,7 +27,7 @@ enum class SBLossReading {
 // The sets among `sets` that write every unit of the text and whose bytes for it hold a byte of
 // 0x80 or above and may be valid UTF-8: exactly so for Strict; around losses, every set whose
 // bytes are valid once each marker absorbs what stands beside it and a cut last sequence is
-// allowed (which the exact reading then decides).
+// allowed after a whole sequence or a loss (which the exact reading then decides).
 SBSetMask SBSetsThatMayRead(const fmx::unichar16* units, fmx::uint32 count, SBSetMask sets,
                             SBLossReading losses);
 

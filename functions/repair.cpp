@@ -593,6 +593,15 @@ fmx::int16 Repair(const fmx::DataVect& parameters, fmx::Data& result) {
         SBStoreText(text, parameters, result);
         return kSBNoError;
     }
+    // Over a text longer than a piece, the pass first learns the host's own set: while it may
+    // be any set, x-mac-arabic's and x-mac-hebrew's high blanks, digits and punctuation make every
+    // blank a place to look.
+    if (text.GetSize() > kSBPieceUnits) {
+        const fmx::int16 askError = SBAskDefaultSetOnce(candidates);
+        if (askError != kSBNoError) {
+            return askError;
+        }
+    }
     if (!TextMayHaveReading(text, candidates)) {
         SBStoreText(text, parameters, result);
         return kSBNoError;

@@ -11,10 +11,7 @@ int SBSingleByteSetOf(fmx::int16 encoding) {
     return found == end ? -1 : static_cast<int>(found - kSBSingleByteSetEncodings);
 }
 
-const SBWriteRow& SBWriteRowOfUnit(fmx::unichar16 unit) {
-    if (unit < kSBDirectWriteRowCount) {
-        return kSBWriteRows[kSBDirectWriteRows[unit]];
-    }
+const SBWriteRow& SBSortedWriteRowOfUnit(fmx::unichar16 unit) {
     const SBWriteRowOf* const end = kSBSortedWriteRows + kSBSortedWriteRowCount;
     const SBWriteRowOf* const found = std::lower_bound(
         kSBSortedWriteRows, end, unit,
@@ -23,11 +20,4 @@ const SBWriteRow& SBWriteRowOfUnit(fmx::unichar16 unit) {
         return kSBWriteRows[0];
     }
     return kSBWriteRows[found->row];
-}
-
-unsigned char SBWrittenByte(fmx::unichar16 unit, int set) {
-    if (unit < kSBDirectWriteRowCount && kSBDirectWriteRows[unit] == kSBAsciiWriteRow) {
-        return static_cast<unsigned char>(unit);
-    }
-    return SBWriteRowOfUnit(unit).bytes[set];
 }

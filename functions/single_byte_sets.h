@@ -71,10 +71,22 @@ struct SBWriteRowOf {
 extern const SBWriteRowOf kSBSortedWriteRows[];
 extern const fmx::uint32 kSBSortedWriteRowCount;
 
-// How the sets write one code unit (a surrogate half: as no set writes it).
-const SBWriteRow& SBWriteRowOfUnit(fmx::unichar16 unit);
+// How the sets write a code unit beyond the direct rows, from the sorted ones.
+const SBWriteRow& SBSortedWriteRowOfUnit(fmx::unichar16 unit);
+
+// How the sets write one code unit (a surrogate half: as no set writes it). Inline, since the
+// readings look up every unit beyond ASCII of a text.
+inline const SBWriteRow& SBWriteRowOfUnit(fmx::unichar16 unit) {
+    return unit < kSBDirectWriteRowCount ? kSBWriteRows[kSBDirectWriteRows[unit]]
+                                         : SBSortedWriteRowOfUnit(unit);
+}
 
 // The byte that the set (a set index) writes the unit as, 0 when it cannot write it exactly.
-unsigned char SBWrittenByte(fmx::unichar16 unit, int set);
+inline unsigned char SBWrittenByte(fmx::unichar16 unit, int set) {
+    if (unit < kSBDirectWriteRowCount && kSBDirectWriteRows[unit] == kSBAsciiWriteRow) {
+        return static_cast<unsigned char>(unit);
+    }
+    return SBWriteRowOfUnit(unit).bytes[set];
+}
 
 #endif // TGLOT_FUNCTIONS_SINGLE_BYTE_SETS_H

@@ -112,12 +112,15 @@ private:
     }
 
     // Well-formed UTF-8; around losses, a marker may cut the sequence before it, up to three
-    // continuation bytes may follow it, and the end may cut the last sequence.
+    // continuation bytes may follow it, and the end may cut the last sequence where a whole
+    // sequence or a marker came before it.
     bool Valid() const {
         const std::size_t count = bytes_.size();
         std::size_t at = 0;
+        bool whole = false;
         while (at < count) {
             if (bytes_[at] == kMarker) {
+                whole = true;
                 ++at;
                 for (int orphans = 0; orphans < kMostOrphans && at < count &&
                                       bytes_[at] != kMarker && IsContinuation(bytes_[at]);
@@ -138,16 +141,17 @@ private:
             int taken = 1;
             for (; taken < length; ++taken) {
                 if (at + taken == count || bytes_[at + taken] == kMarker) {
-                    if (!aroundLosses_) {
+                    if (!aroundLosses_ || (at + taken == count && !whole)) {
                         return false;
                     }
-                    break; // cut by a loss or by the end
+                    break; // cut by a loss, or by the end after a whole sequence or a loss
                 }
                 const int byte = bytes_[at + taken];
                 if (taken == 1 ? !SecondFits(lead, byte) : !IsContinuation(byte)) {
                     return false;
                 }
             }
+            whole = whole || taken == length;
             at += taken;
         }
         return true;
@@ -341,6 +345,10 @@ TEST(SBSetsThatMayRead, LeavesInTheSetsWhoseBytesMayBeUtf8) {
          SBLossReading::AroundLosses, windows1252},
         {"which strictly is no UTF-8", u"r\u00C3\u00A9sum\u00C3", windows1252,
          SBLossReading::Strict, 0},
+        {"an end that cuts the only sequence: a word ending in à", u"voil\u00E0", windows1252,
+         SBLossReading::AroundLosses, 0},
+        {"an end cut after a loss", u"\uFFFD voil\u00E0", windows1252, SBLossReading::AroundLosses,
+         windows1252},
         {"U+FFFD that stands for itself", u"\u00C3\u00A9\uFFFD", windows1252, SBLossReading::Strict,
          windows1252},
         {"U+FFFD alone holds no byte of the set's", u"\uFFFD", windows1252, SBLossReading::Strict,
