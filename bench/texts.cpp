@@ -1,12 +1,16 @@
-// The benchmark texts: each sample repeated to the length asked for. The mis-read Latin text is
-// made by ICU from the sample's UTF-8 bytes, cut at a character boundary and filled up with
-// blanks, so that its bytes in the single-byte encoding are valid UTF-8.
+// The benchmark texts: each sample repeated to the length asked for, or the Latin one with no
+// stretch that holds a letter beyond ASCII repeated. The mis-read Latin text is made by ICU from
+// the sample's UTF-8 bytes, cut at a character boundary and filled up with blanks, so that its
+// bytes in the single-byte encoding are valid UTF-8.
 #include "texts.h"
 
 #include "direct_icu.h"
 
+#include "functions/reading_stretches.h"
+
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -102,6 +106,51 @@ std::u16string Latin(std::size_t units) {
         from.write(misread.data(), misread.size(), bytes.data(), bytes.size());
     std::u16string text(count + 1, u'\0');
     text.resize(to.read(bytes.data(), count, text.data(), text.size()));
+    text.resize(units);
+    return text;
+}
+
+namespace {
+
+// The syllables that spell a number, one for each of its digits in base 16.
+std::u16string Syllables(std::size_t number) {
+    static const char16_t* const kSyllables[] = {u"ba", u"be", u"bi", u"bo", u"da", u"de",
+                                                 u"di", u"do", u"ka", u"ke", u"ki", u"ko",
+                                                 u"la", u"le", u"li", u"lo"};
+    std::u16string spelt;
+    do {
+        spelt += kSyllables[number % 16];
+        number /= 16;
+    } while (number > 0);
+    return spelt;
+}
+
+} // namespace
+
+std::u16string LatinUnrepeated(std::size_t units) {
+    // The sample once: one unit for each of its UTF-8 bytes that begins a character.
+    const std::string_view utf8(kLatinUtf8);
+    const auto sampleUnits = static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char byte) { return !isUtf8Continuation(byte); }));
+    const std::u16string sample = Latin(sampleUnits);
+    std::u16string text;
+    text.reserve(units + 32);
+    std::size_t occurrence = 0;
+    while (text.size() < units) {
+        for (std::size_t at = 0; at < sample.size() && text.size() < units;) {
+            std::size_t end = at;
+            bool beyondAscii = false;
+            while (end < sample.size() && !SBEndsStretch(sample[end])) {
+                beyondAscii = beyondAscii || sample[end] >= 0x80;
+                ++end;
+            }
+            text.append(sample, at, std::max<std::size_t>(end - at, 1));
+            if (beyondAscii) {
+                text += Syllables(occurrence++);
+            }
+            at = std::max(end, at + 1);
+        }
+    }
     text.resize(units);
     return text;
 }

@@ -23,6 +23,9 @@ std::u16string MisreadLatin(std::size_t units, const char* icuName);
 // French and German text of `units` units: MisreadLatin's sample read as what it is, each letter
 // as itself.
 std::u16string Latin(std::size_t units);
+// The same text of `units` units with no stretch that holds a letter beyond ASCII twice: each
+// such stretch of the sample (between ASCII blanks and signs) ends in syllables of its own.
+std::u16string LatinUnrepeated(std::size_t units);
 // The bytes that ICU writes for the text in the encoding it knows as `icuName`, as upper-case
 // hexadecimal pairs without separators.
 std::u16string HexPairsIn(const std::u16string& text, const char* icuName);

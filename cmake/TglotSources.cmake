@@ -40,6 +40,8 @@ set(TGLOT_SHARED_SOURCES
     ${PROJECT_SOURCE_DIR}/functions/cost_changes.cpp
     ${PROJECT_SOURCE_DIR}/functions/repair.cpp
     ${PROJECT_SOURCE_DIR}/functions/sequence_forms.cpp
+    ${PROJECT_SOURCE_DIR}/functions/reading_stretches.cpp
+    ${PROJECT_SOURCE_DIR}/functions/encoding_scripts.cpp
     ${PROJECT_SOURCE_DIR}/functions/detect.cpp)
 set(TGLOT_MAC_SOURCES
     ${PROJECT_SOURCE_DIR}/platform/mac/host_binding.cpp

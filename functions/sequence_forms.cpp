@@ -4,14 +4,15 @@
 // a no-break space, a copyright sign, a trade mark, an ellipsis and the like). Where a set's
 // assigned characters fill only part of a range (GB 2312's leads end at F7, Big5's at F9, EUC-KR's
 // trails in Apple's pairs begin at A1 in most rows), the form takes the range whole: it must
-// never refuse what a host reads. Contract for odd input: no bytes are well formed in every
-// encoding; a sequence cut by the end of the bytes is not; every byte is read once, nothing
-// beyond count.
+// never refuse what a host reads. The evidence of the forms is worked out from the same ranges.
+// Contract for odd input: no bytes are well formed in every encoding; a sequence cut by the end of
+// the bytes is not, and is no evidence; every byte is read once, nothing beyond count.
 #include "sequence_forms.h"
 
 #include "encodings.h"
 #include "validity.h"
 
+#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -137,7 +138,7 @@ struct Utf8Lead {
 constexpr unsigned char kTrailLow = 0x80;
 constexpr unsigned char kTrailHigh = 0xBF;
 
-Utf8Lead Utf8LeadOf(unsigned char lead) {
+constexpr Utf8Lead Utf8LeadOf(unsigned char lead) {
     if (lead >= 0xC2 && lead <= 0xDF) {
         return {1, kTrailLow, kTrailHigh};
     }
@@ -187,6 +188,141 @@ bool IsWellFormedUtf8(const unsigned char* bytes, fmx::uint32 count) {
     return true;
 }
 
+// The evidence of the forms: how unlikely the bytes' sequences of two bytes or more would be if
+// every byte of 80 and above were drawn at random from 80-FF, the bytes below 80 staying as they
+// are. The chance of one sequence is that of its lead's value falling among those that lead
+// sequences of its shape, times, for each byte after it that is 80 or above, that of falling among
+// those that may stand there (a byte below 80 stands where it stands for certain). A byte that
+// stands alone is no evidence: a single-byte set reads any byte alone.
+
+constexpr int kHighByteValues = kByteValues - kFirstHighByte;
+// SBCost counts sixteenths of a bit (text_model.h).
+constexpr double kCostUnitsPerBit = 16;
+// A lead has at most three trails, each of 80 or above or not.
+constexpr fmx::uint32 kMostTrails = 3;
+constexpr int kTrailPatterns = 1 << kMostTrails;
+
+// The high byte values that lead sequences of one shape: how many of 80-FF they are, how many
+// bytes follow them, and how many of 80-FF may stand first after them and how many later.
+struct LeadShape {
+    int values;
+    fmx::uint32 trails;
+    int firstValues;
+    int laterValues;
+};
+
+// An encoding's shapes (at most the seven of UTF-8's leads), and the shape that each byte leads,
+// -1 for a byte that leads none.
+constexpr int kMostShapes = 7;
+struct Shapes {
+    LeadShape shapes[kMostShapes];
+    int count;
+    int shapeOf[kByteValues];
+};
+
+constexpr int HighValues(const bool (&holds)[kByteValues]) {
+    int values = 0;
+    for (int byte = kFirstHighByte; byte < kByteValues; ++byte) {
+        values += holds[byte] ? 1 : 0;
+    }
+    return values;
+}
+
+constexpr Shapes ShapesOfForms(const Forms& forms) {
+    const int trails = HighValues(forms.trails);
+    Shapes shapes{{{0, 1, trails, trails}, {0, 2, trails, trails}}, 2, {}};
+    for (int byte = 0; byte < kByteValues; ++byte) {
+        const ByteRole role = forms.roles[byte];
+        const bool leads = byte >= kFirstHighByte && (role == kLeadOfTwo || role == kLeadOfThree);
+        shapes.shapeOf[byte] = leads ? (role == kLeadOfTwo ? 0 : 1) : -1;
+        shapes.shapes[0].values += leads && role == kLeadOfTwo ? 1 : 0;
+        shapes.shapes[1].values += leads && role == kLeadOfThree ? 1 : 0;
+    }
+    return shapes;
+}
+
+// UTF-8's leads by the shape of what follows them: C2-DF, E0, E1-EC and EE-EF, ED, F0, F1-F3, F4.
+constexpr Shapes ShapesOfUtf8() {
+    Shapes shapes{};
+    unsigned char firstLows[kMostShapes] = {};
+    for (int byte = 0; byte < kByteValues; ++byte) {
+        const Utf8Lead form = Utf8LeadOf(static_cast<unsigned char>(byte));
+        shapes.shapeOf[byte] = -1;
+        if (form.trails == 0) {
+            continue;
+        }
+        const int first = form.firstHigh - form.firstLow + 1;
+        int same = 0;
+        while (same < shapes.count &&
+               !(shapes.shapes[same].trails == form.trails &&
+                 shapes.shapes[same].firstValues == first && firstLows[same] == form.firstLow)) {
+            ++same;
+        }
+        if (same == shapes.count) {
+            firstLows[shapes.count] = form.firstLow;
+            shapes.shapes[shapes.count++] = {0, form.trails, first, kTrailHigh - kTrailLow + 1};
+        }
+        ++shapes.shapes[same].values;
+        shapes.shapeOf[byte] = same;
+    }
+    return shapes;
+}
+
+constexpr Shapes kUtf8Shapes = ShapesOfUtf8();
+
+constexpr Shapes kMultiByteShapes[kMultiByteEncodings] = {
+    ShapesOfForms(kMultiByteForms[0]), ShapesOfForms(kMultiByteForms[1]),
+    ShapesOfForms(kMultiByteForms[2]), ShapesOfForms(kMultiByteForms[3]),
+    ShapesOfForms(kMultiByteForms[4]), ShapesOfForms(kMultiByteForms[5]),
+    ShapesOfForms(kMultiByteForms[6]), ShapesOfForms(kMultiByteForms[7]),
+    ShapesOfForms(kMultiByteForms[8]),
+};
+
+// The bits of one sequence's chance: its shape, and which of its trails are 80 or above (bit t - 1
+// for trail t).
+double BitsOfSequence(const LeadShape& shape, int highTrails) {
+    double chance = static_cast<double>(shape.values) / kHighByteValues;
+    for (fmx::uint32 trail = 1; trail <= shape.trails; ++trail) {
+        if ((highTrails >> (trail - 1)) & 1) {
+            const int values = trail == 1 ? shape.firstValues : shape.laterValues;
+            chance *= static_cast<double>(values) / kHighByteValues;
+        }
+    }
+    return -std::log2(chance);
+}
+
+SBCost EvidenceOfShapes(const unsigned char* bytes, fmx::uint32 count, const Shapes& shapes) {
+    // How many sequences of each shape and pattern of high trails the bytes hold.
+    fmx::uint32 sequences[kMostShapes][kTrailPatterns] = {};
+    for (fmx::uint32 at = 0; at < count;) {
+        const int shape = shapes.shapeOf[bytes[at]];
+        if (shape < 0) {
+            ++at;
+            continue;
+        }
+        const fmx::uint32 trails = shapes.shapes[shape].trails;
+        if (count - at <= trails) {
+            break;
+        }
+        int highTrails = 0;
+        for (fmx::uint32 trail = 1; trail <= trails; ++trail) {
+            highTrails |= bytes[at + trail] >= kFirstHighByte ? 1 << (trail - 1) : 0;
+        }
+        ++sequences[shape][highTrails];
+        at += 1 + trails;
+    }
+    double bits = 0;
+    for (int shape = 0; shape < shapes.count; ++shape) {
+        for (int highTrails = 0; highTrails < kTrailPatterns; ++highTrails) {
+            if (sequences[shape][highTrails] > 0) {
+                bits +=
+                    sequences[shape][highTrails] * BitsOfSequence(shapes.shapes[shape], highTrails);
+            }
+        }
+    }
+    return static_cast<SBCost>(std::llround(bits * kCostUnitsPerBit));
+}
+
 } // namespace
 
 bool SBMayBeWellFormed(const unsigned char* bytes, fmx::uint32 count, fmx::int16 encoding) {
@@ -197,4 +333,14 @@ bool SBMayBeWellFormed(const unsigned char* bytes, fmx::uint32 count, fmx::int16
         return IsWellFormedUtf8(bytes, count);
     }
     return IsMadeOfForms(bytes, count, kMultiByteForms[encoding - kFirstMultiByteEncoding]);
+}
+
+SBCost SBFormsEvidence(const unsigned char* bytes, fmx::uint32 count, fmx::int16 encoding) {
+    if (!SBIsTestedEncoding(encoding)) {
+        return 0;
+    }
+    if (encoding == kSBEncodingUtf8) {
+        return EvidenceOfShapes(bytes, count, kUtf8Shapes);
+    }
+    return EvidenceOfShapes(bytes, count, kMultiByteShapes[encoding - kFirstMultiByteEncoding]);
 }

@@ -3,14 +3,16 @@
 // mark, a candidate list that narrows the answer, "ranked" held to every encoding that reads the
 // bytes validly (every one- and two-byte sequence in the checked encodings, every high byte in
 // the single-byte sets), the host's own encoding as a candidate, texts of many languages written
-// by the host in each of their encodings and detected so that TGlot_FromBytes reads them back,
-// and a failure of every host call, under three encodings of the host's own.
+// by the host in each of their encodings and detected so that TGlot_FromBytes reads them back
+// (the rows that the model cannot yet tell apart named, with their reasons), and a failure of
+// every host call, under three encodings of the host's own.
 #include "fault_sweep.h"
 #include "functions_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -86,6 +88,10 @@ bool IsChecked(int encoding) {
 
 bool IsSingleByte(int encoding) {
     return encoding != 0 && !IsChecked(encoding);
+}
+
+bool IsSingleByteOrChecked(int encoding) {
+    return encoding != 0;
 }
 
 std::vector<std::string> NamesWhere(bool (*keep)(int)) {
@@ -249,11 +255,20 @@ TEST(TGlotDetect, TheDefaultCandidateIsTheHostsOwnEncoding) {
     hostsim::setDefaultEncoding(kUtf8);
     const Outcome utf8Host = Detect({Text(u"E9"), Text(u"default\riso-8859-1"), Text(u"ranked")});
     const Outcome utf8HostValid = Detect({Text(u"C3A9"), Text(u"default")});
+    // A gb2312 host reads A8A67460 as gb2312 does (ét`), but gb2312 is not chosen for Latin letters
+    // alone: "default" answers, and the name is the first of "ranked" (found by the fuzzer).
+    hostsim::setDefaultEncoding(14); // gb2312
+    const std::u16string latinInGb2312 = u"A8A67460";
+    const std::u16string candidates = u"gb2312\rwindows-1252\rdefault";
+    const Outcome gbHost = Detect({Text(latinInGb2312), Text(candidates), Text(u"ranked")});
+    const Outcome gbHostName = Detect({Text(latinInGb2312), Text(candidates)});
     hostsim::resetControls();
     EXPECT_EQ(asSet.value, Text(u"default\rx-mac-cyrillic")) << "they read the bytes alike";
     EXPECT_EQ(anyByte.value, Text(u"default")) << "x-mac-cyrillic reads every byte";
     EXPECT_EQ(utf8Host.value, Text(u"iso-8859-1")) << "a utf8 host does not read E9 alone";
     EXPECT_EQ(utf8HostValid.value, Text(u"default"));
+    EXPECT_EQ(gbHost.value, Text(u"default\rwindows-1252\rgb2312"));
+    EXPECT_EQ(gbHostName.value, Text(u"default"));
 }
 
 // Every sequence of one byte from 80 and of two bytes from 80 then any, in the ten checked
@@ -322,7 +337,48 @@ TEST(TGlotDetect, RanksASingleByteSetOnlyWhereItDefinesEveryByte) {
     }
 }
 
-// The languages of several scripts: a field, a record's line and a paragraph in each.
+// Before any score, a reading that no writer would have chosen its set for ranks after the
+// others, whatever the order of the candidates: one whose letters beyond ASCII are all of other
+// scripts than its set is made for (Latin letters in a Greek set, Han without Hangul in a Korean
+// set), and, after those, one that holds what real text never holds (a word of two scripts, a C1
+// control such as the ISO sets read 80-9F as).
+TEST(TGlotDetect, RanksAReadingThatNoWriterWouldChooseTheSetForAfterTheOthers) {
+    const struct {
+        const char* what;
+        std::u16string hex;
+        std::vector<std::string> candidates;
+        std::vector<std::string> ranked;
+    } rows[] = {
+        {"Bertè, Latin letters in x-mac-greek",
+         u"426572748F",
+         {"x-mac-greek", "x-mac-roman"},
+         {"x-mac-roman", "x-mac-greek"}},
+        {"Begoña Ibáñez read as Han in johab",
+         u"426567 6FF161 204962E1F1657A",
+         {"johab", "windows-1252"},
+         {"windows-1252", "johab"}},
+        {"dé and the œ of windows-1252, a C1 control in iso-8859-1",
+         u"64E99C",
+         {"iso-8859-1", "windows-1252"},
+         {"windows-1252", "iso-8859-1"}},
+        {"Bertè, Latin letters in x-mac-greek before a C1 control in iso-8859-1",
+         u"426572748F",
+         {"iso-8859-1", "x-mac-greek"},
+         {"x-mac-greek", "iso-8859-1"}},
+        {"déçu, a word of Latin and Cyrillic letters in windows-1251",
+         u"64E9E775",
+         {"windows-1251", "windows-1252"},
+         {"windows-1252", "windows-1251"}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Ranked(row.hex, row.candidates), row.ranked) << row.what;
+        const Outcome name = Detect({Text(row.hex), Text(Lines(row.candidates))});
+        EXPECT_EQ(name.value, Text(Widened(row.ranked.front().c_str()))) << row.what;
+    }
+}
+
+// Every language of the model, and Maltese, which it lacks: a field, a record's line and a
+// paragraph in each.
 struct Language {
     const char* name;
     std::vector<const char*> encodings; // its natural encodings
@@ -376,6 +432,63 @@ const std::vector<Language> kLanguages = {
      u"Laugavegur 18; 101 Reykjavík; tengiliður: Sigurður Ólafsson",
      u"Í gær fórum við í sund og síðan á kaffihús. Veðrið var kalt en fallegt, og sólin skein "
      u"yfir fjöllunum. Á morgun ætlum við að heimsækja ömmu í sveitinni."},
+    {"Catalan", kWestern, u"Núria Puigcercós",
+     u"Carrer de la Diputació 250, 3r 2a; 08007 Barcelona; a l'atenció de la Sra. Mercè Ferrà",
+     u"L'estiu passat vam anar a la platja amb els meus cosins. Cada matí ens banyàvem abans "
+     u"d'esmorzar i a la tarda fèiem llargues passejades pel port. L'any vinent tornarem a "
+     u"l'hotel de la plaça."},
+    {"Galician", kWestern, u"Xosé Fernández",
+     u"Rúa do Vilar 14; 15705 Santiago de Compostela; persoa de contacto: Uxía Pérez",
+     u"Onte fomos á praia cos meus curmáns. A auga estaba fría, pero os nenos bañáronse igual. "
+     u"Mañá iremos á aldea visitar á avoa."},
+    {"Basque", kWestern, u"Iñaki Etxeberria",
+     u"Kale Nagusia 12; 20003 Donostia; harremanetarako: Iñigo Agirre",
+     u"Atzo mendira joan ginen lagunekin. Eguraldi ona egin zuen, baina arratsaldean hotz egin "
+     u"zuen. Bihar amonaren etxera joango gara Urruñara."},
+    {"Danish", kWestern, u"Søren Kierkegård",
+     u"Nørrebrogade 14, 2. tv.; 2200 København N; kontaktperson: Birgitte Møller",
+     u"I går tog vi på udflugt til skoven. Det var koldt, men solen skinnede, og børnene legede "
+     u"ved søen hele eftermiddagen. På søndag besøger vi bedstemor på Fyn."},
+    {"Norwegian", kWestern, u"Bjørn Ødegård",
+     u"Storgata 15, leilighet H0302; 0155 Oslo; kontaktperson: Åse Kjærstad",
+     u"I går gikk vi en lang tur i skogen. Det var kaldt, men sola skinte, og barna lekte ved "
+     u"vannet hele dagen. På lørdag skal vi besøke bestemor på Hamar."},
+    {"Finnish", kWestern, u"Päivi Jääskeläinen",
+     u"Mannerheimintie 5 A 12; 00100 Helsinki; yhteyshenkilö: Märta Häkkinen",
+     u"Eilen kävimme mökillä järven rannalla. Ilma oli kylmä, mutta aurinko paistoi koko "
+     u"päivän. Huomenna menemme isoäidin luokse syömään."},
+    {"Faroese", kWestern, u"Jógvan Hansen", u"Áarvegur 12; 100 Tórshavn; samband: Súsanna Jacobsen",
+     u"Í gjár fóru vit ein túr út á bygdina. Veðrið var kalt, men sólin skein yvir fjøllunum. "
+     u"Í morgin fara vit at vitja ommu í Klaksvík."},
+    {"Dutch", kWestern, u"Noël van den Eeckhout",
+     u"Keizersgracht 123-II; 1015 CJ Amsterdam; t.a.v. mevrouw Inge Hoekstra, afdeling financiën",
+     u"Gisteren zijn we naar het strand gegaan. Het was koud, maar de zon scheen en de kinderen "
+     u"hebben urenlang gespeeld. Volgende week gaan we op bezoek bij oma in België; ze heeft een "
+     u"tuin vol ideeën."},
+    {"Afrikaans", kWestern, u"Anél Coetzee",
+     u"Kerkstraat 12; 7600 Stellenbosch; kontak: mnr. Pieter du Plessis, tel. môre na tien",
+     u"Gister het ons see toe gegaan. Dit was koud, maar die son het geskyn en die kinders het "
+     u"heeldag gespeel. Môre gaan ons na ouma se plaas toe; sy sê die perskes is ryp."},
+    {"English", kWestern, u"Renée O'Brien",
+     u"Flat 4, 27 Baker Street; London NW1 6XE; attn: accounts, café orders",
+     u"Yesterday we walked along the river to the old mill. It was cold but bright, and the "
+     u"children fed the ducks. Tomorrow we will visit their grandmother in the village."},
+    {"Irish", kWestern, u"Seán Ó Briain",
+     u"Sráid na Siopaí 8; Baile Átha Cliath 2; teagmháil: Máire Ní Bhriain",
+     u"Inné chuamar go dtí an trá le mo chlann. Bhí sé fuar, ach bhí an ghrian ag taitneamh ar an "
+     u"bhfarraige. Amárach rachaimid ar cuairt chuig mo sheanmháthair faoin tuath."},
+    {"Welsh", kWestern, u"Siân Llewelyn",
+     u"Stryd Fawr 21; Caerdydd CF10 2BY; cyswllt: Siôn ap Dafydd",
+     u"Ddoe aethon ni am dro ar hyd yr arfordir. Roedd hi'n oer, ond roedd yr haul yn disgleirio "
+     u"ar y môr. Yfory byddwn ni'n ymweld â'n mam-gu yn y pentref."},
+    {"Albanian", kWestern, u"Arbër Çela",
+     u"Rruga e Durrësit 45; 1001 Tiranë; personi i kontaktit: Drita Hoxha",
+     u"Dje shkuam në plazh me familjen. Ishte pak ftohtë, por dielli shkëlqente mbi det. Nesër do "
+     u"të shkojmë te gjyshja në fshat."},
+    {"Indonesian", kWestern, u"Siti Rahayu",
+     u"Jalan Merdeka No. 12; Jakarta Pusat 10110; kontak: Budi Santoso",
+     u"Kemarin sore kami berjalan-jalan di tepi pantai. Udaranya sejuk dan bulan bersinar terang. "
+     u"Besok pagi kami akan pergi ke rumah nenek di desa."},
     {"Polish", kCentral, u"Łukasz Wróblewski",
      u"ul. Świętokrzyska 14, m. 5; 00-050 Warszawa; osoba kontaktowa: Małgorzata Żółkiewska",
      u"Wczoraj wieczorem poszliśmy na spacer nad rzekę. Było już ciemno, ale księżyc świecił "
@@ -402,6 +515,10 @@ const std::vector<Language> kLanguages = {
      u"Ilica 42; 10000 Zagreb; kontakt osoba: Željko Šimić",
      u"Jučer smo išli na izlet do jezera. Voda je bila hladna, ali djeca su se ipak kupala. "
      u"Navečer smo jeli ribu i pričali o ljetu koje dolazi."},
+    {"Slovenian", kCentral, u"Tjaša Žagar",
+     u"Slovenska cesta 9; 1000 Ljubljana; kontaktna oseba: Matjaž Černe",
+     u"Včeraj smo šli na izlet v hribe. Bilo je hladno, vendar je sonce sijalo ves dan. Jutri "
+     u"gremo k babici na vas, kjer bomo pomagali na vrtu."},
     {"Turkish", kTurkish, u"Şükrü Gümüşçü",
      u"İstiklal Caddesi No: 45; 34433 Beyoğlu, İstanbul; ilgili kişi: Ayşe Öztürk",
      u"Dün akşam arkadaşlarımla birlikte sahilde yürüyüş yaptık. Hava biraz soğuktu ama deniz "
@@ -439,6 +556,22 @@ const std::vector<Language> kLanguages = {
      u"Кнеза Михаила 12; 11000 Београд; особа за контакт: Љубица Ђурић",
      u"Јуче смо ишли на излет до језера. Вода је била хладна, али су деца ипак пливала. Увече "
      u"смо јели рибу и причали о лету."},
+    {"Belarusian", kCyrillic, u"Алесь Гайдукевіч",
+     u"вул. Янкі Купалы, 17; 220030 Мінск; асоба для сувязі: Святлана Шушкевіч",
+     u"Учора ўвечары мы гулялі па парку. Было халаднавата, але вельмі прыгожа, і ўсюды спявалі "
+     u"птушкі. Заўтра паедзем да бабулі ў вёску."},
+    {"Macedonian", kCyrillic, u"Ѓорѓи Трајковски",
+     u"ул. Македонија 12; 1000 Скопје; лице за контакт: Љубица Јовановска",
+     u"Вчера одевме на излет до езерото. Водата беше ладна, но децата сепак пливаа. Навечер "
+     u"јадевме риба и зборувавме за летото."},
+    {"Kazakh", kCyrillic, u"Әлия Нұрланқызы",
+     u"Абай даңғылы 15; 050000 Алматы; байланыс: Ержан Сәрсенбаев",
+     u"Кеше кешке біз саябақта серуендедік. Күн салқын болды, бірақ өте әдемі еді. Ертең "
+     u"таңертең әжемнің ауылына барамыз."},
+    {"Mongolian", kCyrillic, u"Батбаярын Өлзийсайхан",
+     u"Энхтайваны өргөн чөлөө 15; Улаанбаатар 14200; холбоо барих: Сарнай",
+     u"Өчигдөр орой бид цэцэрлэгт хүрээлэнгээр зугаалсан. Бага зэрэг хүйтэн байсан ч маш сайхан "
+     u"байлаа. Маргааш өглөө эмээгийнхээ гэрт очно."},
     {"Greek", kGreek, u"Γιώργος Παπαδόπουλος",
      u"Οδός Ερμού 25; 105 63 Αθήνα; υπεύθυνος επικοινωνίας: Ελένη Νικολάου",
      u"Χθες το βράδυ περπατήσαμε στην παραλία. Έκανε λίγο κρύο, αλλά η θάλασσα ήταν πολύ "
@@ -538,17 +671,29 @@ std::vector<Written> WrittenTexts(const std::vector<std::string>& encodings) {
     return written;
 }
 
-// Detected, the bytes read in the answer are the text the host wrote. Gives the rows that fail.
-std::vector<std::string> Undetected(const std::vector<Written>& written) {
-    std::vector<std::string> failing;
-    for (const Written& row : written) {
-        const Outcome name = Detect({Text(row.hex)});
-        const Outcome read = FromBytes(row.hex, name.value.text);
-        if (name.code != 0 || read.code != 0 || !(read.value == Text(row.text))) {
-            failing.push_back(row.what + ": detected as " + ::testing::PrintToString(name.value));
-        }
+// What TGlot_Detect makes of a written text: the answer, and the text that the answer reads.
+struct Detection {
+    Outcome name;
+    Outcome read;
+
+    bool decodesRight(const Written& row) const {
+        return name.code == 0 && read.code == 0 && read.value == Text(row.text);
     }
-    return failing;
+    std::string said() const {
+        return "detected as " + std::string(name.value.text.begin(), name.value.text.end()) +
+               ", read as \"" + tglot_test::HostBytes(read.value.text, kUtf8) + "\"";
+    }
+};
+
+// The name is the first line of "ranked": the name's scoring gives up on readers that cannot come
+// first, and must still find the one that does.
+Detection Detected(const Written& row) {
+    Detection detection{Detect({Text(row.hex)}), {}};
+    detection.read = FromBytes(row.hex, detection.name.value.text);
+    const Outcome ranked = Detect({Text(row.hex), Text(u""), Text(u"ranked")});
+    EXPECT_EQ(ranked.value.text.substr(0, ranked.value.text.find(u'\r')), detection.name.value.text)
+        << row.what;
+    return detection;
 }
 
 // UTF-8 is detected in every language: a text's UTF-8 bytes read in no other encoding as text as
@@ -556,23 +701,103 @@ std::vector<std::string> Undetected(const std::vector<Written>& written) {
 TEST(TGlotDetect, DetectsTheUtf8TextsOfEveryLanguage) {
     const std::vector<Written> written = WrittenTexts({"utf8"});
     EXPECT_EQ(written.size(), 3 * kLanguages.size());
-    for (const std::string& failing : Undetected(written)) {
-        ADD_FAILURE() << failing;
+    for (const Written& row : written) {
+        const Detection detection = Detected(row);
+        EXPECT_TRUE(detection.decodesRight(row)) << row.what << ": " << detection.said();
     }
 }
 
+// Why the model cannot yet tell a text from what another candidate reads its bytes as.
+constexpr char kSignForLetter[] =
+    "a letter read as a sign or a Kana glued to the word (≈sa ÷berg, ×tefan, Matja¾, I–aki, No︺, "
+    "Siハ): the model costs such a character inside a word as a break between two words, less than "
+    "the rare letter it stands for";
+constexpr char kLetterForLetter[] =
+    "a letter read as another letter of the same script (Iņaki, Tınu, Siën, Niccolē, Nærrebrogade) "
+    "that the model finds as plausible in a name or word";
+constexpr char kSignAsLetter[] =
+    "the ordinal sign of 3.º, which no word list holds, read as the letter ş of iso-8859-3";
+constexpr char kNotModelled[] =
+    "Maltese is no language of the model: ħ ġ ċ ż are letters that no word list holds";
+constexpr char kHanByLevel[] =
+    "four Han of JIS X 0208's first level read as four Han of GB 2312's: the model costs every "
+    "Han of a first level alike, and GB 2312's narrower lead bytes are the stronger evidence";
+
+// The rows that are not detected yet, each with its reason. Each still reads validly in its
+// encoding, which "ranked" holds.
+struct KnownLimit {
+    const char* row;
+    const char* reason;
+};
+
+const KnownLimit kKnownLimits[] = {
+    {"Spanish line in windows-1252", kSignAsLetter},
+    {"Spanish line in iso-8859-1", kSignAsLetter},
+    {"Spanish line in iso-8859-15", kSignAsLetter},
+    {"Italian field in dos", kLetterForLetter},
+    {"Swedish field in windows-1252", kSignForLetter},
+    {"Swedish field in iso-8859-1", kSignForLetter},
+    {"Swedish field in iso-8859-15", kSignForLetter},
+    {"Swedish field in x-mac-roman", kSignForLetter},
+    {"Swedish field in dos", kSignForLetter},
+    {"Basque field in windows-1252", kLetterForLetter},
+    {"Basque field in iso-8859-1", kLetterForLetter},
+    {"Basque field in iso-8859-15", kLetterForLetter},
+    {"Basque field in x-mac-roman", kSignForLetter},
+    {"Basque line in x-mac-roman", kSignForLetter},
+    {"Danish line in x-mac-roman", kLetterForLetter},
+    {"Dutch field in windows-1252", kSignForLetter},
+    {"Dutch field in iso-8859-1", kSignForLetter},
+    {"Dutch field in iso-8859-15", kSignForLetter},
+    {"Irish field in windows-1252", kSignForLetter},
+    {"Irish field in iso-8859-1", kSignForLetter},
+    {"Irish field in iso-8859-15", kSignForLetter},
+    {"Welsh field in x-mac-roman", kLetterForLetter},
+    {"Welsh field in dos", kSignForLetter},
+    {"Romanian field in windows-1250", kSignForLetter},
+    {"Romanian field in iso-8859-2", kSignForLetter},
+    {"Slovenian line in iso-8859-2", kSignForLetter},
+    {"Maltese field in iso-8859-3", kNotModelled},
+    {"Maltese line in iso-8859-3", kNotModelled},
+    {"Maltese paragraph in iso-8859-3", kNotModelled},
+    {"Estonian field in windows-1257", kLetterForLetter},
+    {"Estonian field in iso-8859-4", kLetterForLetter},
+    {"Japanese field in euc-jp", kHanByLevel},
+};
+
+const KnownLimit* KnownLimitOf(const Written& row) {
+    const auto* const found =
+        std::find_if(std::begin(kKnownLimits), std::end(kKnownLimits),
+                     [&row](const KnownLimit& limit) { return row.what == limit.row; });
+    return found != std::end(kKnownLimits) ? found : nullptr;
+}
+
 // The property that the model of real text makes hold: every text of every language, in each of
-// its encodings, is detected so that TGlot_FromBytes reads it back. Disabled while the model is
-// the first coarse one, which costs every letter alike, so that a tie between single-byte sets
-// goes to the earlier and a double-byte reading, of half the characters, wins over a single-byte
-// one; run it with --gtest_also_run_disabled_tests.
-TEST(TGlotDetect, DISABLED_DetectsEveryLanguageInEachOfItsEncodings) {
+// its encodings, is detected so that TGlot_FromBytes reads it back. Where candidates read the
+// bytes alike (iso-8859-1, windows-1252 and iso-8859-15 without their differences) any of them
+// decodes right. The known limits are held to what they are: still not detected (a row that now
+// is leaves the list), and read validly by their encoding.
+TEST(TGlotDetect, DetectsEveryLanguageInEachOfItsEncodings) {
     const std::vector<Written> written = WrittenTexts({});
-    const std::vector<std::string> failing = Undetected(written);
-    for (const std::string& row : failing) {
-        ADD_FAILURE() << row;
+    std::set<std::string> limitsMet;
+    for (const Written& row : written) {
+        const Detection detection = Detected(row);
+        const KnownLimit* const limit = KnownLimitOf(row);
+        if (limit == nullptr) {
+            EXPECT_TRUE(detection.decodesRight(row)) << row.what << ": " << detection.said();
+            continue;
+        }
+        limitsMet.insert(limit->row);
+        EXPECT_FALSE(detection.decodesRight(row))
+            << row.what << " is detected now: it is no longer a known limit (" << limit->reason
+            << ")";
+        const std::string encoding = row.what.substr(row.what.rfind(" in ") + 4);
+        const std::vector<std::string> ranked = Ranked(row.hex, NamesWhere(IsSingleByteOrChecked));
+        EXPECT_EQ(std::count(ranked.begin(), ranked.end(), encoding), 1) << row.what;
     }
-    EXPECT_EQ(failing.size(), 0u) << "of " << written.size();
+    for (const KnownLimit& limit : kKnownLimits) {
+        EXPECT_EQ(limitsMet.count(limit.row), 1u) << limit.row << " is no row of the texts";
+    }
 }
 
 // The host's own encodings that the fault sweeps run under.

@@ -16,7 +16,7 @@ endif()
 
 foreach(unit text_editing literal_escaping results byte_buffers round_trips checked_size encodings
              validity single_byte_sets character_data text_model plausibility readable_sets
-             cost_changes candidate_readings)
+             cost_changes candidate_readings reading_stretches encoding_scripts sequence_forms)
   tglot_add_test(${unit}_test
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/${unit}_test.cpp
                  LIBS transglot_objects functions_test_support)
