@@ -11,6 +11,7 @@
 #include "functions/errors.h"
 #include "functions/single_byte_sets.h"
 #include "functions_support.h"
+#include "sets_table.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,8 @@ std::vector<Shown> HostReadings(const std::u16string& piece, const SBRepairCandi
 
 // Clean words of many scripts, as UTF-8 read in one candidate or two in turn, as the host reads
 // them: the pieces a repair meets. Pieces in which the host lost a byte are left to the tests of
-// losses.
+// losses, and pieces whose layers the host writes otherwise than the sets' table to the builds
+// whose host does (sets_table.h).
 class PieceMaker {
 public:
     explicit PieceMaker(std::uint32_t seed) : random_(seed) {}
@@ -186,12 +188,17 @@ public:
                     kWords[Draw(sizeof kWords / sizeof kWords[0])];
         }
         const int layers = Draw(3);
+        asTable_ = true;
         for (int layer = 0; layer < layers; ++layer) {
-            text = HostText(HostBytes(text, kUtf8),
-                            EncodingNamed(kReaders[Draw(sizeof kReaders / sizeof kReaders[0])]));
+            const int reader = EncodingNamed(kReaders[Draw(sizeof kReaders / sizeof kReaders[0])]);
+            text = HostText(HostBytes(text, kUtf8), reader);
+            asTable_ = asTable_ && tglot_test::HostWritesAsTheSetsTable(text, reader);
         }
         return text;
     }
+
+    // Whether the host writes the last piece's layers as the sets' table does (sets_table.h).
+    bool AsTable() const { return asTable_; }
 
 private:
     int Draw(std::size_t below) {
@@ -199,6 +206,7 @@ private:
     }
 
     std::mt19937 random_;
+    bool asTable_ = true;
 };
 
 TEST_F(CandidateReadings, AreWhatTheHostMakesOfThePiece) {
@@ -209,7 +217,7 @@ TEST_F(CandidateReadings, AreWhatTheHostMakesOfThePiece) {
     int readPieces = 0;
     for (int each = 0; each < 1500; ++each) {
         const std::u16string piece = maker.Next();
-        if (piece.find(u'\uFFFD') != std::u16string::npos) {
+        if (piece.find(u'\uFFFD') != std::u16string::npos || !maker.AsTable()) {
             continue;
         }
         SCOPED_TRACE(Hex(piece));

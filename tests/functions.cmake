@@ -32,7 +32,13 @@ if(TARGET hostsim_loader)
                    LIBS functions_test_support hostsim_loader)
     add_dependencies(${function}_test Transglot probe)
   endforeach()
+  # The repair's tests hold it to mis-reads that the host writes as the sets' table does.
+  foreach(function repair repair_properties)
+    target_sources(${function}_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/sets_table.cpp)
+    target_link_libraries(${function}_test PRIVATE transglot_objects)
+  endforeach()
 endif()
+target_sources(candidate_readings_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/sets_table.cpp)
 
 # The platform probe of this build, held to the results committed for it in docs/.
 if(TARGET hostsim_loader)

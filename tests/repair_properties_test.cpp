@@ -5,6 +5,7 @@
 // bytes; its mis-read through each of the script's default candidates comes back whole where the
 // word stands in a sentence; and repairing a repaired text changes nothing.
 #include "functions_support.h"
+#include "sets_table.h"
 
 #include <gtest/gtest.h>
 
@@ -128,11 +129,14 @@ int EncodingNumber(const char* name) {
 }
 
 // The text that a program makes of the text's UTF-8 bytes when it reads them in the encoding,
-// or the empty text when the encoding does not keep every byte.
+// or the empty text when the encoding does not keep every byte or the host writes it otherwise
+// than the sets' table (sets_table.h).
 std::u16string MisRead(const std::u16string& text, int encoding) {
     const std::string bytes = tglot_test::HostBytes(text, kUtf8);
     const std::u16string misRead = tglot_test::HostText(bytes, encoding);
-    return tglot_test::HostBytes(misRead, encoding) == bytes ? misRead : std::u16string();
+    const bool kept = tglot_test::HostBytes(misRead, encoding) == bytes &&
+                      tglot_test::HostWritesAsTheSetsTable(misRead, encoding);
+    return kept ? misRead : std::u16string();
 }
 
 class TGlotRepairProperties : public ::testing::TestWithParam<Alphabet> {};

@@ -9,6 +9,7 @@
 // calls.
 #include "fault_sweep.h"
 #include "functions_support.h"
+#include "sets_table.h"
 
 #include <gtest/gtest.h>
 
@@ -51,10 +52,12 @@ std::u16string MisRead(const std::u16string& text, int encoding) {
     return tglot_test::HostText(tglot_test::HostBytes(text, kUtf8), encoding);
 }
 
-// Whether the mis-read kept every byte: the encoding writes it back as the same bytes.
+// Whether the mis-read kept every byte: the encoding writes it back as the same bytes, and as the
+// sets' table does (sets_table.h).
 bool KeepsTheBytes(const std::u16string& text, int encoding) {
-    return tglot_test::HostBytes(MisRead(text, encoding), encoding) ==
-           tglot_test::HostBytes(text, kUtf8);
+    const std::u16string misRead = MisRead(text, encoding);
+    return tglot_test::HostBytes(misRead, encoding) == tglot_test::HostBytes(text, kUtf8) &&
+           tglot_test::HostWritesAsTheSetsTable(misRead, encoding);
 }
 
 Outcome Repair(const std::u16string& text) {
