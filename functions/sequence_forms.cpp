@@ -278,6 +278,31 @@ constexpr Shapes kMultiByteShapes[kMultiByteEncodings] = {
     ShapesOfForms(kMultiByteForms[8]),
 };
 
+// log2 of a positive number, by the series of atanh on its mantissa: the C library's log2 and log
+// are versioned anew in glibc 2.29, which the Linux plug-in must not need.
+double Log2(double value) {
+    constexpr double kLn2 = 0.69314718055994530942;
+    constexpr int kTerms = 40;
+    int exponent = 0;
+    while (value >= 2) {
+        value /= 2;
+        ++exponent;
+    }
+    while (value < 1) {
+        value *= 2;
+        --exponent;
+    }
+    // ln(m) = 2 atanh((m - 1) / (m + 1)), with (m - 1) / (m + 1) below a third for m in [1, 2).
+    const double y = (value - 1) / (value + 1);
+    double power = y;
+    double sum = 0;
+    for (int term = 0; term < kTerms; ++term) {
+        sum += power / (2 * term + 1);
+        power *= y * y;
+    }
+    return exponent + 2 * sum / kLn2;
+}
+
 // The bits of one sequence's chance: its shape, and which of its trails are 80 or above (bit t - 1
 // for trail t).
 double BitsOfSequence(const LeadShape& shape, int highTrails) {
@@ -288,7 +313,7 @@ double BitsOfSequence(const LeadShape& shape, int highTrails) {
             chance *= static_cast<double>(values) / kHighByteValues;
         }
     }
-    return -std::log2(chance);
+    return -Log2(chance);
 }
 
 SBCost EvidenceOfShapes(const unsigned char* bytes, fmx::uint32 count, const Shapes& shapes) {

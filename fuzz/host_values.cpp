@@ -100,11 +100,12 @@ hostsim::Value DrawValue(FuzzInput& input) {
     }
 }
 
-void DrawDefaultEncoding(FuzzInput& input) {
+int DrawDefaultEncoding(FuzzInput& input) {
     const int encoding = static_cast<int>(input.below(hostsim::codecs::kEncodingCount));
     if (encoding != 0) {
         hostsim::setDefaultEncoding(encoding);
     }
+    return encoding;
 }
 
 } // namespace tglot_fuzz

@@ -32,8 +32,9 @@ std::u16string DrawText(FuzzInput& input);
 // Any parameter: a text, an encoding name, or a number; each with a locale.
 hostsim::Value DrawValue(FuzzInput& input);
 
-// Sets the host's default encoding to one drawn from the input; 0 leaves the host's own.
-void DrawDefaultEncoding(FuzzInput& input);
+// Sets the host's default encoding to one drawn from the input; 0 leaves the host's own. Gives
+// the encoding drawn.
+int DrawDefaultEncoding(FuzzInput& input);
 
 } // namespace tglot_fuzz
 

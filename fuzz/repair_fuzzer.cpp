@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     hostsim::resetControls();
     const tglot_fuzz::InjectedFailure failure = tglot_fuzz::DrawFailure(input);
-    tglot_fuzz::DrawDefaultEncoding(input);
+    const int defaultEncoding = tglot_fuzz::DrawDefaultEncoding(input);
     bool unknownName = false;
     const std::vector<hostsim::Value> parameters = DrawParameters(input, unknownName);
 
@@ -185,7 +185,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     TGLOT_FUZZ_TRACE(seen());
     TGLOT_FUZZ_REQUIRE(run.keptLiveState(), seen() + run.liveStateChange());
+    // The rules are checked under the host's default encoding of the calls: a list that names
+    // "default" reads through it.
+    if (defaultEncoding != 0) {
+        hostsim::setDefaultEncoding(defaultEncoding);
+    }
     CheckTheRules(parameters, unknownName, unfailed, seen());
+    hostsim::resetControls();
     if (failed) {
         TGLOT_FUZZ_REQUIRE(outcome.code == failure.code ||
                                (outcome.code == 0 && outcome.value == unfailed.value),
