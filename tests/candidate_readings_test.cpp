@@ -31,13 +31,7 @@ constexpr char16_t kFirstHighUnit = 0x80;
 constexpr char16_t kLastOwnByteUnit = 0xFF;
 
 fmx::int16 EncodingNamed(const char* name) {
-    for (fmx::int16 encoding = 0; encoding < gEncTableSize; ++encoding) {
-        if (std::string(gEncTable[encoding]) == name) {
-            return encoding;
-        }
-    }
-    ADD_FAILURE() << name << " is not an encoding";
-    return 0;
+    return static_cast<fmx::int16>(tglot_test::EncodingNumber(name));
 }
 
 // The candidates as TGlot_Repair lists them: each name's encoding and its set.

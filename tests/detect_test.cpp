@@ -20,6 +20,8 @@
 
 namespace {
 
+using tglot_test::EncodingNumber;
+
 using hostsim::Outcome;
 using hostsim::Value;
 using tglot_test::kEncodingNames;
@@ -623,16 +625,6 @@ const std::vector<Language> kLanguages = {
      u"कल शाम हम समुद्र के किनारे टहलने गए। थोड़ी ठंड थी, लेकिन चाँद बहुत सुंदर था। कल सुबह हम "
      u"दादी के घर जाएँगे।"},
 };
-
-int EncodingNumber(const char* name) {
-    for (int encoding = 0; encoding < kEncodingCount; ++encoding) {
-        if (std::string(kEncodingNames[encoding]) == name) {
-            return encoding;
-        }
-    }
-    ADD_FAILURE() << name << " is not an encoding";
-    return 0;
-}
 
 // One text of a language written by the host in one of its encodings.
 struct Written {

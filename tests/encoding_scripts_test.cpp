@@ -12,17 +12,9 @@
 
 namespace {
 
-using tglot_test::kEncodingNames;
+using tglot_test::EncodingNumber;
 
-int EncodingNumber(const std::string& name) {
-    for (int encoding = 0; encoding < tglot_test::kEncodingNameCount; ++encoding) {
-        if (name == kEncodingNames[encoding]) {
-            return encoding;
-        }
-    }
-    ADD_FAILURE() << name << " is not an encoding";
-    return 0;
-}
+using tglot_test::kEncodingNames;
 
 TEST(SBScriptOfEncoding, IsTheScriptOfTheLettersTheEncodingIsMadeFor) {
     const struct {

@@ -24,6 +24,16 @@ std::u16string Widened(const char* ascii) {
     return std::u16string(ascii, ascii + std::char_traits<char>::length(ascii));
 }
 
+int EncodingNumber(const std::string& name) {
+    for (int encoding = 0; encoding < kEncodingNameCount; ++encoding) {
+        if (name == kEncodingNames[encoding]) {
+            return encoding;
+        }
+    }
+    ADD_FAILURE() << name << " is not an encoding";
+    return 0;
+}
+
 void SetUnits(fmx::Text& text, const std::u16string& units) {
     static const fmx::unichar16 kNone = 0;
     text.AssignUnicodeWithLength(

@@ -25,6 +25,10 @@ inline bool IsTested(int encoding) {
 // An ASCII string as code units, one per character.
 std::u16string Widened(const char* ascii);
 
+// The host's number of an encoding name (kEncodingNames); a name that is none fails the test and
+// gives 0.
+int EncodingNumber(const std::string& name);
+
 // A new host text holding exactly these code units.
 void SetUnits(fmx::Text& text, const std::u16string& units);
 // The code units of a host text.

@@ -15,6 +15,8 @@
 
 namespace {
 
+using tglot_test::EncodingNumber;
+
 const bool kLoaded = (tglot_test::LoadPluginFolderForAllTests(), true);
 
 constexpr int kUtf8 = 1;
@@ -116,16 +118,6 @@ std::vector<Text> Texts(const Alphabet& alphabet) {
 
 std::u16string Repaired(const std::u16string& text) {
     return hostsim::callFunction(u"TGlot_Repair", {tglot_test::Text(text)}).value.text;
-}
-
-int EncodingNumber(const char* name) {
-    for (int encoding = 0; encoding < 37; ++encoding) {
-        if (std::string(tglot_test::kEncodingNames[encoding]) == name) {
-            return encoding;
-        }
-    }
-    ADD_FAILURE() << name << " is not an encoding";
-    return 0;
 }
 
 // The text that a program makes of the text's UTF-8 bytes when it reads them in the encoding,

@@ -20,6 +20,8 @@
 
 namespace {
 
+using tglot_test::EncodingNumber;
+
 using hostsim::Outcome;
 using hostsim::Value;
 using tglot_test::Number;
@@ -36,16 +38,6 @@ const char* const kDefaultCandidates[] = {
     "windows-1250", "x-mac-centraleurroman", "windows-1251", "x-mac-cyrillic",
     "windows-1253", "windows-1254",          "windows-1257", "dos",
 };
-
-int EncodingNumber(const char* name) {
-    for (int encoding = 0; encoding < 37; ++encoding) {
-        if (std::string(tglot_test::kEncodingNames[encoding]) == name) {
-            return encoding;
-        }
-    }
-    ADD_FAILURE() << name << " is not an encoding";
-    return 0;
-}
 
 // The text that a program makes of the text's UTF-8 bytes when it reads them in the encoding.
 std::u16string MisRead(const std::u16string& text, int encoding) {

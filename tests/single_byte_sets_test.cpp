@@ -2,23 +2,15 @@
 // the stand-in host: the rows of characters below U+0800, beyond it and of no set, the classes a
 // row gives each set, and the byte that stands for a character a set leaves undefined. That the
 // data is what the host's converters do is the generated_single_byte_sets test's.
-#include "functions/encodings.h"
 #include "functions/single_byte_sets.h"
+#include "functions_support.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace {
 
 fmx::int16 EncodingNamed(const char* name) {
-    for (fmx::int16 encoding = 0; encoding < gEncTableSize; ++encoding) {
-        if (std::strcmp(gEncTable[encoding], name) == 0) {
-            return encoding;
-        }
-    }
-    ADD_FAILURE() << name;
-    return 0;
+    return static_cast<fmx::int16>(tglot_test::EncodingNumber(name));
 }
 
 TEST(SBSingleByteSetOf, NumbersTheSingleByteSetsAndNoOther) {

@@ -15,6 +15,8 @@
 
 namespace {
 
+using tglot_test::EncodingNumber;
+
 using tglot_test::Hex;
 
 SBCost Cost(const std::u16string& text) {
@@ -146,16 +148,6 @@ TEST(SBTextCost, TakesALoneSurrogateForAStranger) {
 }
 
 constexpr int kUtf8 = 1;
-
-int EncodingNumber(const char* name) {
-    for (int encoding = 0; encoding < tglot_test::kEncodingNameCount; ++encoding) {
-        if (std::string(tglot_test::kEncodingNames[encoding]) == name) {
-            return encoding;
-        }
-    }
-    ADD_FAILURE() << name << " is not an encoding";
-    return 0;
-}
 
 // What a program makes of the text's UTF-8 bytes when it reads them in the encoding, as the host
 // reads them.
