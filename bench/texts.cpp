@@ -6,7 +6,7 @@
 
 #include "direct_icu.h"
 
-#include "functions/reading_stretches.h"
+#include "functions/text_model.h"
 
 #include <unicode/ucnv.h>
 

@@ -14,16 +14,6 @@ namespace {
 constexpr fmx::uint32 kLongestKept = 64;
 constexpr std::size_t kMostKept = 16384;
 
-// An ASCII blank, punctuation or symbol: a printable ASCII character, or blank, tab, carriage
-// return or line feed, that is no letter or digit.
-constexpr bool IsAsciiStretchEnd(char16_t unit) {
-    const bool blank = unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
-    const bool printable = unit > u' ' && unit < 0x7F;
-    const bool alphanumeric = (unit >= u'0' && unit <= u'9') || (unit >= u'A' && unit <= u'Z') ||
-                              (unit >= u'a' && unit <= u'z');
-    return blank || (printable && !alphanumeric);
-}
-
 constexpr char16_t kFirstHighUnit = 0x80;
 
 struct StretchEnds {
@@ -33,7 +23,7 @@ struct StretchEnds {
 constexpr StretchEnds MakeStretchEnds() {
     StretchEnds table{};
     for (char16_t unit = 0; unit < kFirstHighUnit; ++unit) {
-        table.ends[unit] = IsAsciiStretchEnd(unit);
+        table.ends[unit] = SBEndsStretch(unit);
     }
     return table;
 }

@@ -171,14 +171,6 @@ bool LinesUp(const unsigned char* bytes, fmx::uint32 count, const SBStretches& s
 
 } // namespace
 
-bool SBEndsStretch(fmx::uint32 unit) {
-    const bool blank = unit == ' ' || unit == '\t' || unit == '\r' || unit == '\n';
-    const bool printable = unit > ' ' && unit < 0x7F;
-    const bool alphanumeric = (unit >= '0' && unit <= '9') || (unit >= 'A' && unit <= 'Z') ||
-                              (unit >= 'a' && unit <= 'z');
-    return blank || (printable && !alphanumeric);
-}
-
 bool SBFindStretches(const unsigned char* bytes, fmx::uint32 count, SBStretches& stretches) {
     fmx::uint32 found = 0;
     stretches.longest = 0;

@@ -13,10 +13,6 @@
 #include <cstdint>
 #include <memory>
 
-// Whether the unit ends a stretch of the model's costs: an ASCII blank, tab, carriage return,
-// line feed, or a printable ASCII character that is no letter or digit.
-bool SBEndsStretch(fmx::uint32 unit);
-
 // A stretch of the bytes that holds a byte of 80 or above, bounded by bytes that end stretches or
 // by the ends of the bytes, and which of the different stretches its bytes are.
 struct SBStretch {

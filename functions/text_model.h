@@ -12,6 +12,17 @@
 // texts add up: the cost of two texts side by side is about the sum of their costs.
 using SBCost = std::int64_t;
 
+// Whether the unit ends a stretch of the model's costs, between which the costs of a text add up:
+// an ASCII blank, tab, carriage return, line feed, or a printable ASCII character that is no
+// letter or digit.
+constexpr bool SBEndsStretch(fmx::uint32 unit) {
+    const bool blank = unit == ' ' || unit == '\t' || unit == '\r' || unit == '\n';
+    const bool printable = unit > ' ' && unit < 0x7F;
+    const bool alphanumeric = (unit >= '0' && unit <= '9') || (unit >= 'A' && unit <= 'Z') ||
+                              (unit >= 'a' && unit <= 'z');
+    return blank || (printable && !alphanumeric);
+}
+
 // The cost of the `count` units at `units`; 0 for an empty span. Linear in count; nothing is
 // read beyond count units; a lone surrogate is a character of its own that real text never holds.
 SBCost SBTextCost(const fmx::unichar16* units, fmx::uint32 count);
