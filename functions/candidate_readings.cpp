@@ -14,6 +14,7 @@
 #include "byte_buffers.h"
 #include "errors.h"
 #include "round_trips.h"
+#include "sequence_forms.h"
 #include "single_byte_sets.h"
 
 #include <algorithm>
@@ -37,10 +38,6 @@ constexpr SBCost kQuestionLossCost = 16 * 16;
 constexpr SBCost kReplacementLossCost = 2 * 16;
 // The continuation bytes that a sequence whose lead was lost may leave.
 constexpr std::size_t kMostOrphans = 3;
-
-bool IsMarker(fmx::unichar16 unit) {
-    return unit == kReplacement || unit == kQuestionMark;
-}
 
 unsigned char Byte(const std::string& bytes, std::size_t at) {
     return static_cast<unsigned char>(bytes[at]);
@@ -115,30 +112,8 @@ bool LastWordHoldsSequence(const std::string& bytes, std::size_t end) {
 // Whether the bytes are well-formed UTF-8: no overlong form, no surrogate, nothing beyond
 // U+10FFFF, no sequence cut short.
 bool IsUtf8(const std::string& bytes) {
-    for (std::size_t at = 0; at < bytes.size();) {
-        const unsigned char lead = Byte(bytes, at);
-        if (lead < kFirstHighByte) {
-            ++at;
-            continue;
-        }
-        const std::size_t length = SequenceLength(lead);
-        if (length == 0 || at + length > bytes.size()) {
-            return false;
-        }
-        const unsigned char second = Byte(bytes, at + 1);
-        const unsigned char least = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-        const unsigned char most = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-        if (second < least || second > most) {
-            return false;
-        }
-        for (std::size_t next = 2; next < length; ++next) {
-            if (!IsContinuation(Byte(bytes, at + next))) {
-                return false;
-            }
-        }
-        at += length;
-    }
-    return true;
+    return SBMayBeWellFormed(reinterpret_cast<const unsigned char*>(bytes.data()),
+                             static_cast<fmx::uint32>(bytes.size()), kSBEncodingUtf8);
 }
 
 bool HoldsHighByte(const std::string& bytes) {
@@ -190,9 +165,10 @@ void ReadAroundLosses(const std::u16string& piece, const std::string& bytes, SBL
     std::string& out = reading.bytes;
     out.reserve(bytes.size() + kReplacementByteCount);
     for (std::size_t at = 0; at < piece.size();) {
-        const std::size_t marker = static_cast<std::size_t>(
-            std::find_if(piece.begin() + static_cast<std::ptrdiff_t>(at), piece.end(), IsMarker) -
-            piece.begin());
+        const std::size_t marker =
+            static_cast<std::size_t>(std::find_if(piece.begin() + static_cast<std::ptrdiff_t>(at),
+                                                  piece.end(), SBIsLossMarker) -
+                                     piece.begin());
         out.append(bytes, at, marker - at);
         at = marker;
         if (at == piece.size()) {

@@ -147,7 +147,7 @@ private:
     void TakeUnit(fmx::unichar16 unit) {
         if (unit == kNull) {
             states_ = States{}; // no set writes it so that it comes back
-        } else if (aroundLosses_ && (unit == kReplacement || unit == kQuestionMark)) {
+        } else if (aroundLosses_ && SBIsLossMarker(unit)) {
             whole_ |= states_.Alive();
             TakeLoss(states_);
         } else if (unit == kReplacement) {
@@ -168,10 +168,6 @@ private:
     // The sets that have read a whole sequence, or a loss, so far.
     SBSetMask whole_ = 0;
 };
-
-bool IsMarker(fmx::unichar16 unit) {
-    return unit == kReplacement || unit == kQuestionMark;
-}
 
 // For each ASCII unit, the sets that write it as a byte of 0x80 or above: x-mac-arabic's and
 // x-mac-hebrew's right-to-left copies of digits and punctuation. Read from the sets' data once.
@@ -282,7 +278,7 @@ void SBReadableRuns(const fmx::unichar16* units, fmx::uint32 count, SBSetMask se
         bool holdsMarker = false;
         for (; end < count && !breaks.Ends(units[end]); ++end) {
             const fmx::unichar16 each = units[end];
-            const bool marker = IsMarker(each);
+            const bool marker = SBIsLossMarker(each);
             const bool isHigh = highBytes.At(each) && !marker;
             if (isHigh && each >= kFirstHighUnit && each >= leastOther) {
                 for (const SBUnitRange* range = other; range != otherEnd && !holdsOther; ++range) {

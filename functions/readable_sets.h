@@ -13,6 +13,12 @@
 #include <cstdint>
 #include <vector>
 
+// Whether the unit marks a loss: a "?" or U+FFFD that a program put where it met bytes it could
+// not read.
+constexpr bool SBIsLossMarker(fmx::unichar16 unit) {
+    return unit == 0xFFFD || unit == u'?';
+}
+
 // How the marks of a loss ("?" and U+FFFD) are taken.
 enum class SBLossReading {
     // A "?" or U+FFFD is a character of its own that must come back as itself.
