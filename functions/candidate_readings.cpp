@@ -16,6 +16,7 @@
 #include "round_trips.h"
 #include "sequence_forms.h"
 #include "single_byte_sets.h"
+#include "text_editing.h"
 
 #include <algorithm>
 #include <cstring>
@@ -205,16 +206,6 @@ void ReadAroundLosses(const std::u16string& piece, const std::string& bytes, SBL
         reading.cost += kReplacementLossCost;
         ++reading.losses;
     }
-}
-
-// The units of a host text.
-std::u16string UnitsOf(const fmx::Text& text) {
-    std::u16string units(text.GetSize(), u'\0');
-    if (!units.empty()) {
-        text.GetUnicode(reinterpret_cast<fmx::unichar16*>(&units[0]), 0,
-                        static_cast<fmx::uint32>(units.size()));
-    }
-    return units;
 }
 
 // How much room the host gets for a text's bytes: one byte a unit, where the bytes of a
@@ -463,7 +454,7 @@ std::u16string DecodeUtf8(const std::string& bytes) {
 std::u16string HostRead(const std::string& bytes, fmx::int16 encoding) {
     fmx::TextAutoPtr outcome;
     outcome->AssignWithLength(bytes.data(), static_cast<fmx::uint32>(bytes.size()), encoding);
-    return UnitsOf(*outcome);
+    return SBReadUnitString(*outcome);
 }
 
 // What becomes of a reading's predicted bytes once the host has made it: kept while the readings

@@ -59,6 +59,7 @@
 #include "results.h"
 #include "round_trips.h"
 #include "single_byte_sets.h"
+#include "text_editing.h"
 #include "text_model.h"
 
 #include <algorithm>
@@ -563,15 +564,6 @@ bool TextMayHaveReading(const fmx::Text& text, const SBRepairCandidates& candida
     return false;
 }
 
-// The code units of a host text.
-std::u16string UnitsOf(const fmx::Text& text) {
-    std::u16string units(text.GetSize(), u'\0');
-    if (!units.empty()) {
-        text.GetUnicode(reinterpret_cast<fmx::unichar16*>(&units[0]), 0, Size(units));
-    }
-    return units;
-}
-
 // The body of one call: stores the repaired text and answers kSBNoError, or answers the error
 // result to store.
 fmx::int16 Repair(const fmx::DataVect& parameters, fmx::Data& result) {
@@ -606,7 +598,7 @@ fmx::int16 Repair(const fmx::DataVect& parameters, fmx::Data& result) {
         SBStoreText(text, parameters, result);
         return kSBNoError;
     }
-    std::u16string repaired = UnitsOf(text);
+    std::u16string repaired = SBReadUnitString(text);
     Judge judge{candidates, SBStretchCosts{}};
     bool changed = false;
     const fmx::int16 repairError = RepairText(repaired, judge, changed);

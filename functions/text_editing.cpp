@@ -36,6 +36,15 @@ SBUnits SBReadUnits(const fmx::Text& text) {
     return units;
 }
 
+std::u16string SBReadUnitString(const fmx::Text& text) {
+    std::u16string units(text.GetSize(), u'\0');
+    if (!units.empty()) {
+        text.GetUnicode(reinterpret_cast<fmx::unichar16*>(&units[0]), 0,
+                        static_cast<fmx::uint32>(units.size()));
+    }
+    return units;
+}
+
 void SBAssignUnits(fmx::Text& text, const SBUnits& units) {
     if (units.size() > std::numeric_limits<fmx::uint32>::max()) {
         throw std::bad_alloc();

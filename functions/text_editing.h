@@ -5,6 +5,7 @@
 
 #include "../shell/host/fmx.h"
 
+#include <string>
 #include <vector>
 
 // A text's code units, read or assigned whole.
@@ -12,6 +13,9 @@ using SBUnits = std::vector<fmx::unichar16>;
 
 // The code units of the whole text.
 SBUnits SBReadUnits(const fmx::Text& text);
+
+// The code units of the whole text, as a string of them.
+std::u16string SBReadUnitString(const fmx::Text& text);
 
 // Makes text exactly these units; a host text cannot be longer than 32 bits can count, and
 // more raise std::bad_alloc.
